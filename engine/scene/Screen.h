@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/scene/Rect.h"
+
+namespace Engine {
+
+// The display the app draws on: its size in pixels and its safe area (the part not covered by notches or
+// rounded corners, y from the bottom edge). The window sets it when it opens or is resized; tests set it
+// directly. Version() grows with each change so that canvases rescale only when needed.
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static Rect SafeArea();
+    static float Dpi();
+    static uint64_t Version();
+
+    // Sets the size; the safe area becomes the whole screen unless one was set explicitly afterwards.
+    static void SetSize(int width, int height);
+    static void SetSafeArea(Rect area);
+    static void SetDpi(float dpi);
+    // Back to the default phone-shaped 540 x 960 with no inset (tests start from here).
+    static void Reset();
+};
+
+}  // namespace Engine
