@@ -1,0 +1,149 @@
+#include "server/gateway/UrlText.h"
+
+#include <cctype>
+
+namespace Korvane::Gateway {
+namespace {
+
+constexpr char Hex[] = "0123456789ABCDEF";
+
+bool IsUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    out.push_back('%');
+    out.push_back(Hex[c >> 4]);
+    out.push_back(Hex[c & 0xF]);
+}
+
+}  // namespace
+
+std::string UrlText::FormEncode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '*') {
+            out.push_back(static_cast<char>(c));
+        } else if (c == ' ') {
+            out.push_back('+');
+        } else {
+            AppendEscaped(out, c);
+        }
+    }
+    return out;
+}
+
+std::string UrlText::FormDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+                   HexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string UrlText::PathSegment(std::string_view text) {
+    bool onlyDots = !text.empty() && text.find_first_not_of('.') == std::string_view::npos;
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (IsUnreserved(c) && !(onlyDots && c == '.')) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            AppendEscaped(out, c);
+        }
+    }
+    return out;
+}
+
+UrlText::Parts UrlText::Split(std::string_view address) {
+    Parts parts;
+    size_t hash = address.find('#');
+    std::string_view beforeHash = address.substr(0, hash);
+    if (hash != std::string_view::npos) parts.fragment = std::string(address.substr(hash));
+    size_t question = beforeHash.find('?');
+    parts.base = std::string(beforeHash.substr(0, question));
+    if (question != std::string_view::npos) parts.query = std::string(beforeHash.substr(question + 1));
+    return parts;
+}
+
+UrlText::Query UrlText::ParseQuery(std::string_view query) {
+    Query out;
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t amp = query.find('&', start);
+        std::string_view part = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+        if (!part.empty()) {
+            std::optional<std::string> name;
+            std::string value;
+            size_t eq = part.find('=');
+            if (eq == std::string_view::npos) {
+                value = FormDecode(part);
+            } else {
+                name = FormDecode(part.substr(0, eq));
+                value = FormDecode(part.substr(eq + 1));
+            }
+            auto it = out.begin();
+            while (it != out.end() && it->first != name) ++it;
+            if (it == out.end()) {
+                out.push_back({name, {value}});
+            } else {
+                it->second.push_back(value);
+            }
+        }
+        if (amp == std::string_view::npos) break;
+        start = amp + 1;
+    }
+    return out;
+}
+
+std::string UrlText::WriteQuery(const Query& query) {
+    std::string out;
+    for (const auto& [name, values] : query) {
+        for (const auto& value : values) {
+            if (!out.empty()) out.push_back('&');
+            if (name) {
+                out += FormEncode(*name);
+                out.push_back('=');
+            }
+            out += FormEncode(value);
+        }
+    }
+    return out;
+}
+
+bool UrlText::IsAbsoluteHttp(std::string_view address) {
+    auto lower = [](std::string_view s) {
+        std::string o(s);
+        for (auto& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return o;
+    };
+    std::string_view rest;
+    if (lower(address.substr(0, 8)) == "https://") {
+        rest = address.substr(8);
+    } else if (lower(address.substr(0, 7)) == "http://") {
+        rest = address.substr(7);
+    } else {
+        return false;
+    }
+    size_t end = rest.find_first_of("/?#");
+    std::string_view host = rest.substr(0, end);
+    return !host.empty() && host.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace Korvane::Gateway

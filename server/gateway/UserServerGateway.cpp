@@ -1,0 +1,106 @@
+#include "server/gateway/UserServerGateway.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/SystemClock.h"
+#include "engine/media/Resources.h"
+#include "engine/net/IHttpClient.h"
+#include "server/entity/HandColor.h"
+#include "server/gateway/ApiCaller.h"
+#include "telemetry/interactor/IReportEvent.h"
+
+namespace Korvane::Gateway {
+
+using Entity::Telemetry::TelemetryEventType;
+
+void UserServerGateway::Inject(Engine::Resolver& resolve) {
+    Setup(resolve.Get<ApiCaller>(), resolve.Get<Interactor::Tracking::IReportEvent>());
+}
+
+void UserServerGateway::Setup(ApiCaller& api, Interactor::Tracking::IReportEvent& events) {
+    apiCaller = &api;
+    reportEvent = &events;
+}
+
+void UserServerGateway::Initialize() {
+    // The app-wide log writes warnings and more severe entries only, ordinary lines without a stack: the
+    // engine's log does so already, so the profile gateway only starts with an empty record.
+    ClearUserData();
+}
+
+void UserServerGateway::Dispose() {
+    disposables.Dispose();
+    life.End();
+}
+
+void UserServerGateway::ClearUserData() {
+    user = Entity::User{};
+    userDataUpdated.OnNext(*user);
+}
+
+int32_t UserServerGateway::GetHandTypeFromRawData(std::string_view data) { return Entity::HandColor::FromName(data); }
+
+int UserServerGateway::ApplicationBuildVersion() const {
+    auto text = Engine::Resources::Shared().Load<std::string>("BuildNumber");
+    if (!text || text->empty() || text->size() > 9) return 0;
+    int value = 0;
+    for (char c : *text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void UserServerGateway::RefreshAccountData(std::function<void()> onSuccess,
+                                           std::function<void(const std::optional<std::string>&)> onFailure) {
+    Engine::HttpRequest request;
+    request.method = Engine::HttpMethod::Get;
+    request.url = apiCaller->GetUserInfoUrl();
+    apiCaller->AddDefaultHeadersToRequest(request, false);
+    apiCaller->Http().Send(std::move(request),
+                           life.Guard([this, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+                                          const Engine::HttpRequest&, const Engine::HttpResponse* response) {
+                               HandleAnswer(response, onSuccess, onFailure);
+                           }));
+}
+
+void UserServerGateway::HandleAnswer(const Engine::HttpResponse* response, const std::function<void()>& onSuccess,
+                                     const std::function<void(const std::optional<std::string>&)>& onFailure) {
+    auto fail = [&](const char* text) {
+        if (onFailure) onFailure(std::string(text));
+    };
+    if (response && response->statusCode == 401) {
+        fail("Unauthorized");
+        reportEvent->Report("C401", "status", "UserinfoIsNullFromReq", TelemetryEventType::Network);
+        return;
+    }
+    if (!response || response->body.empty()) {
+        fail("UserInfoNullResponse");
+        reportEvent->Report("E301", "status", "UserinfoIsNullFromReq", TelemetryEventType::Network);
+        return;
+    }
+    bool ready = false;
+    try {
+        user = Entity::User{};
+        auto* loop = Engine::MainLoop::CurrentOrNull();
+        Engine::SystemClock systemClock;
+        const Engine::IClock& clock = loop ? loop->Clock() : static_cast<const Engine::IClock&>(systemClock);
+        ready = ReadClaims(response->body, *user, clock);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[UserServerGateway] The profile could not be read: ") + e.what());
+        fail("exception");
+        return;
+    }
+    if (!ready) {
+        user.reset();
+        Engine::Log::Warning("User profile is not ready on server side. It will retry...");
+        fail("UserProfileIsNotReady");
+        return;
+    }
+    userDataUpdated.OnNext(*user);
+    if (onSuccess) onSuccess();
+}
+
+}  // namespace Korvane::Gateway

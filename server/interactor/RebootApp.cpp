@@ -1,0 +1,81 @@
+#include "server/interactor/RebootApp.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/net/IHttpClient.h"
+#include "server/interactor/ISoftRebootPlatform.h"
+#include "telemetry/interactor/IReportEventRebootSafe.h"
+
+namespace Korvane::Interactor {
+
+using Entity::Telemetry::TelemetryEventType;
+
+// The part of a reboot that runs at the safe point. It holds only what outlives the app-wide container (the
+// engine's platform steps and a copy of the keep-list), since the container and this RebootApp are destroyed
+// by it.
+struct RebootApp::Pending {
+    ISoftRebootPlatform* platform = nullptr;
+    std::vector<std::string> keep;
+    Engine::Subscription pump;
+
+    void Run() {
+        pump.Dispose();
+        platform->DestroyActiveObjectsExcept(keep);
+        platform->LoadSceneAlone(BootScene);
+    }
+};
+
+RebootApp::RebootApp() = default;
+RebootApp::~RebootApp() = default;
+
+const std::vector<std::string>& RebootApp::KeepList() {
+    static const std::vector<std::string> names = {
+        "AnalyticsLibraryRuntime", "NativeDialogManager", "NativeDialogEventManager",
+        "NativeDialogVendorRoot",  "PurchaseLibraryRuntime", "PushLibraryRuntime",
+    };
+    return names;
+}
+
+void RebootApp::Inject(Engine::Resolver& resolve) {
+    Setup(resolve.Get<Tracking::IReportEventRebootSafe>(), resolve.Get<Engine::IHttpClient>(),
+          resolve.Get<ISoftRebootPlatform>());
+}
+
+void RebootApp::Setup(Tracking::IReportEventRebootSafe& queue, Engine::IHttpClient& client,
+                      ISoftRebootPlatform& steps) {
+    reportEventSafe = &queue;
+    http = &client;
+    platform = &steps;
+}
+
+void RebootApp::Initialize() {
+    isRebooting = false;
+    dontDestroyObjectNames = KeepList();
+}
+
+void RebootApp::Reboot() {
+    if (isRebooting) {
+        reportEventSafe->Report("RebootTriedButAlreadyRebooting", "stack", "No Stack", TelemetryEventType::Ui);
+        return;
+    }
+    reportEventSafe->Report("Reboot", "stack", "No Stack", TelemetryEventType::Ui);
+    isRebooting = true;
+    Engine::Log::Info("Reboot");
+    platform->StopAllAnimations();
+    // Every request and connection in flight ends here, without its callback; the client is then ready to be
+    // set up again by the container that "Boot" builds.
+    http->Shutdown();
+    http->Reset();
+
+    auto pending = std::make_shared<Pending>();
+    pending->platform = platform;
+    pending->keep = dontDestroyObjectNames;
+    auto* loop = Engine::MainLoop::CurrentOrNull();
+    if (!loop) {
+        pending->Run();
+        return;
+    }
+    pending->pump = loop->AddPump(Engine::PumpOrder::LateScene, "SoftReboot", [pending] { pending->Run(); });
+}
+
+}  // namespace Korvane::Interactor
