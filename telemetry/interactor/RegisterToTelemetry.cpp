@@ -1,0 +1,25 @@
+#include "telemetry/interactor/RegisterToTelemetry.h"
+
+namespace Korvane::Interactor::Tracking::Telemetry {
+
+void RegisterToTelemetry::Inject(Engine::Resolver& resolve) {
+    Inject(resolve.Get<IRegisterTelemetryProperty>(), resolve.Get<ITelemetryFunctions>());
+}
+
+void RegisterToTelemetry::Inject(IRegisterTelemetryProperty& source, ITelemetryFunctions& gateway) {
+    properties = &source;
+    telemetry = &gateway;
+}
+
+void RegisterToTelemetry::OnInjected() {
+    if (!properties) return;
+    properties->OnRegisterProperty()
+        .Subscribe([this](const TelemetricProperty& property) {
+            telemetry->RegisterAdditionalContextProperty(property.ParameterName, property.Value);
+        })
+        .AddTo(subscriptions);
+}
+
+void RegisterToTelemetry::Dispose() { subscriptions.Dispose(); }
+
+}  // namespace Korvane::Interactor::Tracking::Telemetry

@@ -1,0 +1,95 @@
+#include "telemetry/interactor/ReportEventRebootSafe.h"
+
+#include <exception>
+
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "telemetry/interactor/ReportEvent.h"
+#include "telemetry/interactor/TelemetricDataCodec.h"
+
+namespace Korvane::Interactor::Tracking {
+
+void ReportEventRebootSafe::Inject(Engine::Resolver& resolve) {
+    const Engine::IClock* boundClock = resolve.TryGet<Engine::IClock>();
+    if (!boundClock) {
+        if (auto* loop = Engine::MainLoop::CurrentOrNull()) boundClock = &loop->Clock();
+    }
+    preferences = &resolve.Get<Engine::IPreferences>();
+    clock = boundClock;
+}
+
+void ReportEventRebootSafe::Inject(Engine::IPreferences& prefs, const Engine::IClock& c) {
+    preferences = &prefs;
+    clock = &c;
+}
+
+void ReportEventRebootSafe::Report(const std::optional<std::string>& eventName,
+                                   const std::optional<std::string>& parameterName,
+                                   const std::optional<std::string>& parameterValue,
+                                   Entity::Telemetry::TelemetryEventType type) {
+    Engine::RunGuarded("ReportEventRebootSafe.Report", [&] {
+        auto record = ReportEvent::CreateTelemetryEventData(eventName, parameterName, parameterValue, type);
+        if (clock) {
+            record.Add("timeWhenReported", Entity::LocalNow(*clock));
+            record.Add("Time", Entity::LocalNow(*clock));
+        }
+        Enqueue(record);
+    });
+}
+
+void ReportEventRebootSafe::Enqueue(const TelemetricData& record) {
+    std::string error;
+    try {
+        auto queue = LoadQueue(&error);
+        if (!queue) {
+            Engine::Log::Error("Cannot Enqueue: " + error);
+            return;
+        }
+        queue->push_back(record);
+        SaveQueue(*queue);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("Cannot Enqueue: ") + e.what());
+    }
+}
+
+std::optional<TelemetricData> ReportEventRebootSafe::Dequeue() {
+    std::string error;
+    try {
+        auto queue = LoadQueue(&error);
+        if (!queue) {
+            Engine::Log::Error("Cannot Dequeue: " + error);
+            return std::nullopt;
+        }
+        if (queue->empty()) return std::nullopt;
+        TelemetricData head = std::move(queue->front());
+        queue->erase(queue->begin());
+        SaveQueue(*queue);
+        return head;
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("Cannot Dequeue: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<TelemetricData>> ReportEventRebootSafe::LoadQueue(std::string* error) const {
+    if (!preferences) {
+        if (error) *error = "no preferences store";
+        return std::nullopt;
+    }
+    if (!preferences->HasKey(QueueKey)) return std::vector<TelemetricData>{};
+    return TelemetricDataCodec::ReadQueue(preferences->GetString(QueueKey), error);
+}
+
+void ReportEventRebootSafe::SaveQueue(const std::vector<TelemetricData>& queue) {
+    if (!preferences) return;
+    if (queue.empty()) {
+        preferences->DeleteKey(QueueKey);
+        return;
+    }
+    std::string text = TelemetricDataCodec::WriteQueue(queue);
+    preferences->SetString(QueueKey, text);
+    Engine::Log::Info("Save queue " + text);
+}
+
+}  // namespace Korvane::Interactor::Tracking
