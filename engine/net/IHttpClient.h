@@ -20,8 +20,9 @@ struct HttpHook {
     std::function<void(const HttpRequest& request, const HttpResponse* response)> OnFinished;
 };
 
-// The app's HTTP client. Everything runs on the main thread: requests progress and callbacks (hook and
-// completion) arrive from the client's per-frame pump, never from inside the call that sent or aborted them.
+// The app's HTTP client. Everything runs on the main thread: requests progress, and completion callbacks
+// (with the hook's OnFinished just before them) arrive from the client's per-frame pump, never from inside
+// the call that sent, aborted or cancelled them. Only the hook's OnSending runs inside Send, as its first step.
 // A callback that throws is logged and the client goes on.
 class IHttpClient {
 public:
@@ -52,7 +53,8 @@ public:
     // Stops every request without callbacks and refuses new ones (they end in Error at the next pump) until
     // Reset.
     virtual void Shutdown() = 0;
-    // Back to the start: accepting requests, default timeouts, no hook.
+    // Back to the start: every request stopped without callbacks, accepting requests, default timeouts, no
+    // hook.
     virtual void Reset() = 0;
 
     // Global timeouts in seconds for requests sent through Send; 0 or less means no limit.
