@@ -14,6 +14,7 @@ namespace Engine {
 // points coincide.
 class Camera final : public Component {
 public:
+    ~Camera() override;
     float Depth() const { return depth; }
     void SetDepth(float value) { depth = value; }
     // Whether the camera fills the screen with its background colour before drawing.

@@ -159,11 +159,13 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;
+    friend class RectTransform;
 
     GameObject(std::string name, Scene& scene, GameObject* parent, TransformKind kind);
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy();
     void NotifyChildrenChanged();
+    void NotifyDimensionsChanged();
     void MarkDestroyed(std::vector<GameObject*>& subtree);
 
     std::string name;
@@ -194,3 +196,6 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 }
 
 }  // namespace Engine
+
+// Every object has a transform; users of objects get its class too (RectTransform.h for layout rectangles).
+#include "engine/scene/Transform.h"

@@ -146,12 +146,14 @@ private:
     int batchDepth = 0;
     std::vector<Component*> batch;
     std::vector<Component*> startQueue;
+    std::vector<Component*> startBatch;
     std::vector<Component*> updateList;
     size_t updateCount = 0;
-    bool updating = false;
+    bool needsCompaction = false;
     uint64_t enableSequence = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
+    std::vector<std::unique_ptr<Scene>> sceneGraveyard;
     std::function<void(Component&)> injectionHook;
     Subject<Scene*> onSceneLoaded;
     Subject<Scene*> onSceneUnloading;
