@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// Cuts the text stream of a hub connection into records ended by the record separator 0x1E. A record may
+// come split over several frames and a frame may hold several records; what follows the last separator waits
+// for the next frame. A record that grows past the limit without its separator is an error: the stream can
+// no longer be trusted.
+class HubRecordReader {
+public:
+    static constexpr char Separator = '\x1e';
+    static constexpr size_t DefaultMaxRecordBytes = 4 * 1024 * 1024;
+
+    explicit HubRecordReader(size_t maxRecordBytes = DefaultMaxRecordBytes) : maxRecordBytes(maxRecordBytes) {}
+
+    // Appends the bytes and hands out every record completed by them (without its separator), in order.
+    // Returns false when the unfinished record exceeds the limit; the reader is then empty again.
+    bool Feed(std::string_view bytes, std::vector<std::string>& records);
+    void Clear() { pending.clear(); }
+    size_t PendingBytes() const { return pending.size(); }
+
+private:
+    size_t maxRecordBytes;
+    std::string pending;
+};
+
+}  // namespace Engine
