@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectBatch.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SceneTestFixture.h"
 
 using namespace Engine;
@@ -228,7 +229,9 @@ TEST_F(GameObjectLifecycle, DestroyingOneComponentKeepsTheObject) {
     o.DestroyComponent(r);
     EXPECT_THAT(journal, ElementsAre("r:OnDisable", "r:OnDestroy"));
     EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    TestSupport::LogCapture log;
     o.DestroyComponent(o.GetTransform());  // refused
+    EXPECT_TRUE(log.Contains("cannot be destroyed"));
     EXPECT_FALSE(o.IsDestroyed());
 }
 
