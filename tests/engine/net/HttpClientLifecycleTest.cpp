@@ -56,6 +56,12 @@ protected:
     bool Arrived(const std::string& path, size_t count = 1) {
         return PumpUntil([&] { return server().Requests(path).size() >= count; });
     }
+    // Steps virtual time until `seconds` after `since` (a RealtimeSinceStartup reading), whatever the wait for
+    // the wire took.
+    void StepTo(double since, double seconds) {
+        double left = since + seconds - loop.Time().RealtimeSinceStartup();
+        if (left > 0) loop.Step(left);
+    }
 };
 
 TEST_F(HttpLifecycleTest, AnAnswerThatHangsPastTheTimeoutEndsTimedOut) {
@@ -74,13 +80,12 @@ TEST_F(HttpLifecycleTest, AnAnswerThatHangsPastTheTimeoutEndsTimedOut) {
         Seen seen;
         auto request = Get("/hang");
         request.timeoutSeconds = c.own;
+        double sentAt = loop.Time().RealtimeSinceStartup();
         client->Send(request, Record(seen));
         ASSERT_TRUE(Arrived("/hang"));
-        double started = loop.Time().RealtimeSinceStartup();
-        // Virtual time just short of the limit: still running.
-        loop.Step(c.firesAfter - 0.5 - (loop.Time().RealtimeSinceStartup() - started));
+        StepTo(sentAt, c.firesAfter - 0.1);  // just short of the limit: still running
         EXPECT_EQ(seen.calls, 0);
-        loop.Step(1);
+        StepTo(sentAt, c.firesAfter + 0.1);
         ASSERT_EQ(seen.calls, 1);
         EXPECT_EQ(seen.state, HttpRequestState::TimedOut);
         EXPECT_THAT(seen.error, HasSubstr("Timeout"));
@@ -294,11 +299,12 @@ TEST_F(HttpLifecycleTest, PictureDownloadTimesOutOnItsOwnLimitOnly) {
     server().Script({{"path", "/slow.png"}, {"action", "hang"}});
     client->SetTimeouts(7, 5);  // the client's settings do not apply to downloads
     Seen seen;
+    double sentAt = loop.Time().RealtimeSinceStartup();
     client->DownloadPicture(server().BaseUrl() + "/slow.png", 20, 0, Record(seen));
     ASSERT_TRUE(Arrived("/slow.png"));
-    loop.Step(18);
+    StepTo(sentAt, 19.9);
     EXPECT_EQ(seen.calls, 0);
-    loop.Step(2.5);
+    StepTo(sentAt, 20.1);
     ASSERT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.state, HttpRequestState::TimedOut);
     EXPECT_THAT(seen.error, HasSubstr("Timeout"));
