@@ -1,0 +1,253 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/media/ImageCodec.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/window/FontLibrary.h"
+#include "engine/window/TextLayout.h"
+#include "engine/window/UiRenderer.h"
+
+namespace Engine {
+
+struct Window::SdlState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* offscreen = nullptr;
+    bool mouseDown = false;
+
+    ~SdlState() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (offscreen) SDL_FreeSurface(offscreen);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+namespace {
+
+// Measures labels for layout with the same line breaking the renderer uses, at one pixel per canvas unit.
+Vector2 MeasureWith(FontLibrary& fonts, const Text& label, float maxWidth) {
+    TextLayoutOptions o;
+    o.family = label.Font();
+    o.boxWidth = label.Wrap() && maxWidth > 0 ? maxWidth : 0;
+    o.wrap = label.Wrap();
+    o.lineSpacing = label.LineSpacing();
+    o.baseSize = label.FontSize();
+    o.spriteAspect = [&label](const std::string& name) {
+        SpritePtr s = label.FindInlineSprite(name);
+        return s && s->Height() > 0 ? float(s->Width()) / float(s->Height()) : 1.f;
+    };
+    const TextLayoutResult r = TextLayout::Layout(label.Runs(), o, fonts);
+    return {r.width, r.height};
+}
+
+}  // namespace
+
+Window::Window(MainLoop& l, WindowOptions o) : loop(l), options(std::move(o)), headless(options.headless) {
+    options.width = std::max(1, options.width);
+    options.height = std::max(1, options.height);
+    sdl = std::make_unique<SdlState>();
+    if (headless) {
+        OpenOffscreen();
+    } else {
+        Open();
+    }
+    fonts = std::make_unique<FontLibrary>();
+    ui = std::make_unique<UiRenderer>(sdl->renderer, *fonts);
+    UpdateScreenSize();
+    FontLibrary* f = fonts.get();
+    Text::SetMeasurer([f](const Text& label, float maxWidth) { return MeasureWith(*f, label, maxWidth); });
+    inputPump = loop.AddPump(PumpOrder::Input, "Window input", [this] { PollEvents(); });
+    renderPump = loop.AddPump(PumpOrder::Render, "Window render", [this] { Render(); });
+}
+
+Window::~Window() {
+    inputPump.Dispose();
+    renderPump.Dispose();
+    Text::SetMeasurer(nullptr);
+    ui.reset();
+    fonts.reset();
+    sdl.reset();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Warning(std::string("[Window] No display, drawing offscreen: ") + SDL_GetError());
+        OpenOffscreen();
+        return;
+    }
+    videoStarted = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+    if (!sdl->window) {
+        Log::Warning(std::string("[Window] Cannot open a window, drawing offscreen: ") + SDL_GetError());
+        OpenOffscreen();
+        return;
+    }
+    SDL_SetWindowMinimumSize(sdl->window, 180, 320);
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, rendererFlags);
+    if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl->renderer) {
+        Log::Warning(std::string("[Window] No renderer for the window, drawing offscreen: ") + SDL_GetError());
+        SDL_DestroyWindow(sdl->window);
+        sdl->window = nullptr;
+        OpenOffscreen();
+        return;
+    }
+    SDL_StartTextInput();
+}
+
+void Window::OpenOffscreen() {
+    headless = true;
+    if (!videoStarted) {
+        // Events only, for the quit request on an interrupt; no video driver is needed offscreen.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        videoStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    }
+    sdl->offscreen = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (sdl->offscreen) sdl->renderer = SDL_CreateSoftwareRenderer(sdl->offscreen);
+    if (!sdl->renderer) Log::Error(std::string("[Window] No offscreen renderer: ") + SDL_GetError());
+}
+
+void Window::UpdateScreenSize() {
+    int w = options.width;
+    int h = options.height;
+    if (sdl->renderer) SDL_GetRendererOutputSize(sdl->renderer, &w, &h);
+    if (w != width || h != height) {
+        width = w;
+        height = h;
+        Screen::SetSize(w, h);
+    }
+}
+
+float Window::PointScale() const {
+    if (!sdl->window) return 1;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(sdl->window, &ww, &wh);
+    return ww > 0 ? float(width) / float(ww) : 1.f;
+}
+
+void Window::PollEvents() {
+    if (!videoStarted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+    EventSystem* events = EventSystem::CurrentOrNull();
+    const float scale = PointScale();
+    auto screenPoint = [&](float x, float y) { return Vector2{x * scale, float(height) - y * scale}; };
+    switch (e.type) {
+        case SDL_QUIT:
+            loop.RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    loop.SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (events) events->CancelAll();
+                    sdl->mouseDown = false;
+                    loop.SetFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    loop.SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    loop.SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // touch comes below
+            sdl->mouseDown = true;
+            if (events) events->PointerDown(0, screenPoint(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !sdl->mouseDown) break;
+            sdl->mouseDown = false;
+            if (events) events->PointerUp(0, screenPoint(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !events) break;
+            if (sdl->mouseDown) {
+                events->PointerMove(0, screenPoint(float(e.motion.x), float(e.motion.y)));
+            } else {
+                events->Hover(screenPoint(float(e.motion.x), float(e.motion.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!events) break;
+            // Finger positions are fractions of the window; pointer 0 is the mouse.
+            const Vector2 at{e.tfinger.x * float(width), float(height) - e.tfinger.y * float(height)};
+            const int id = 1 + int(e.tfinger.fingerId & 0x3FFFFFFF);
+            if (e.type == SDL_FINGERDOWN) events->PointerDown(id, at);
+            if (e.type == SDL_FINGERMOTION) events->PointerMove(id, at);
+            if (e.type == SDL_FINGERUP) events->PointerUp(id, at);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (events) events->TextInput(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (!events) break;
+            if (e.key.keysym.sym == SDLK_BACKSPACE) events->Backspace();
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) events->Submit();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::Render() {
+    if (!sdl->renderer) return;
+    UpdateScreenSize();
+    ui->DrawFrame(width, height);
+    if (sdl->window) SDL_RenderPresent(sdl->renderer);
+}
+
+TexturePtr Window::Capture() {
+    if (!sdl->renderer) return nullptr;
+    UpdateScreenSize();
+    ui->DrawFrame(width, height);
+    auto frame = Texture::Create(width, height);
+    auto pixels = frame->EditPixels();
+    if (SDL_RenderReadPixels(sdl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+        Log::Warning(std::string("[Window] Cannot read the frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    return frame;
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& file) {
+    TexturePtr frame = Capture();
+    if (!frame) return false;
+    auto png = ImageCodec::EncodePng(*frame);
+    if (!png) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    if (!out) {
+        Log::Warning("[Window] Cannot write the screenshot " + file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine
