@@ -1,0 +1,19 @@
+#include "engine/net/HubConnectionFactory.h"
+
+#include "engine/net/HubConnection.h"
+#include "engine/net/LwsWebSocketFactory.h"
+
+namespace Engine {
+
+HubConnectionFactory::HubConnectionFactory(IHttpClient& http, std::string extraCaFile, MainLoop* loop)
+    : http(http), sockets(std::make_shared<LwsWebSocketFactory>(std::move(extraCaFile), loop)), loop(loop) {}
+
+HubConnectionFactory::HubConnectionFactory(IHttpClient& http, std::shared_ptr<IWebSocketFactory> sockets,
+                                           MainLoop* loop)
+    : http(http), sockets(std::move(sockets)), loop(loop) {}
+
+std::shared_ptr<IHubConnection> HubConnectionFactory::Create(const std::string& address) {
+    return HubConnection::Create(address, http, sockets, loop ? *loop : MainLoop::Current());
+}
+
+}  // namespace Engine
