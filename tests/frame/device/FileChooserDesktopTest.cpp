@@ -60,7 +60,7 @@ TEST(FileChooserDesktop, AnswerComesFromTheProgramStartedWithoutAShell) {
     };
     for (const auto& c : cases) {
         auto tool = WriteTool(folder.Path(), c.answer, c.exitCode);
-        FileChooserDesktop chooser({{tool.string(), {"--title={title}", "--fixed"}}});
+        FileChooserDesktop chooser(std::vector<FileChooserDesktop::Tool>{{tool.string(), {"--title={title}", "--fixed"}}});
         auto result = Choose(chooser, loop, "Pick; $(touch pwned) `x` \"q\"");
         ASSERT_TRUE(result.answered) << c.answer;
         EXPECT_EQ(result.path ? std::optional<std::string>(result.path->string()) : std::nullopt, c.expected);
@@ -75,13 +75,14 @@ TEST(FileChooserDesktop, AnswerComesFromTheProgramStartedWithoutAShell) {
 TEST(FileChooserDesktop, WithoutAProgramThePresetPathOrNothingIsTheAnswer) {
     TestSupport::TestLoop loop;
     TestSupport::LogCapture log;
-    FileChooserDesktop none({{"korvane-no-such-chooser", {}}});
+    FileChooserDesktop none(std::vector<FileChooserDesktop::Tool>{{"korvane-no-such-chooser", {}}});
     auto nothing = Choose(none, loop, "t");
     EXPECT_TRUE(nothing.answered);
     EXPECT_FALSE(nothing.path);
     EXPECT_TRUE(log.Contains("KORVANE_PHOTO_PATH"));
 
-    FileChooserDesktop preset({{"korvane-no-such-chooser", {}}}, std::filesystem::path("/pictures/me.png"));
+    FileChooserDesktop preset(std::vector<FileChooserDesktop::Tool>{{"korvane-no-such-chooser", {}}},
+                              std::filesystem::path("/pictures/me.png"));
     auto given = Choose(preset, loop, "t");
     ASSERT_TRUE(given.path);
     EXPECT_EQ(given.path->string(), "/pictures/me.png");

@@ -70,7 +70,9 @@ TEST(DebugToolsDisplayer, FilesStayInsideTheDataFolderWhateverTheName) {
         TestSupport::LogCapture log;
         bool ok = DebugToolsDisplayer::WriteToTXT("content", c.given);
         EXPECT_EQ(ok, c.written != nullptr) << c.given;
-        if (c.written) EXPECT_EQ(ReadAll(data.folder.Path() / "Data" / c.written), "content") << c.given;
+        if (c.written) {
+            EXPECT_EQ(ReadAll(data.folder.Path() / "Data" / c.written), "content") << c.given;
+        }
     }
     // Nothing was written outside the folder of dumps.
     for (auto& entry : std::filesystem::directory_iterator(data.folder.Path())) {
