@@ -86,6 +86,39 @@ async function main() {
     const closed = new Promise((resolve) => connection.onclose((e) => resolve(e)));
     await control('/hub/fault', { hub: 'test/echo', kind: 'close', error: 'bye' });
     assert.match(String(await closed), /bye/);
+
+    // Negotiation variants and faults, seen by the official client.
+    const hubUrl = `http://127.0.0.1:${ready.httpPort}/test/echo`;
+    const build = (url, options = {}) => new signalR.HubConnectionBuilder()
+      .withUrl(url, { transport: signalR.HttpTransportType.WebSockets, ...options })
+      .configureLogging(signalR.LogLevel.None).build();
+    await control('/hub/config', { hub: 'test/echo', negotiateVersion: 0 });
+    const v0 = build(hubUrl);
+    await v0.start();
+    assert.equal(await v0.invoke('Add', 2, 3), 5);
+    await v0.stop();
+    await control('/hub/config', { hub: 'test/echo', negotiateVersion: 1 });
+    await control('/hub/fault', { hub: 'test/echo', kind: 'redirect', url: hubUrl, accessToken: 'redirected-token' });
+    const redirected = build(hubUrl);
+    await redirected.start();
+    await redirected.stop();
+    const state = await control('/hub/state?hub=test/echo');
+    assert.equal(state.negotiations.at(-1).headers.authorization, 'Bearer redirected-token');
+    await control('/hub/fault', { hub: 'test/echo', kind: 'negotiate401' });
+    await assert.rejects(build(hubUrl).start(), /401/);
+    await control('/hub/fault', { hub: 'test/echo', kind: 'negotiateError', error: 'Go away' });
+    await assert.rejects(build(hubUrl).start(), /Go away/);
+    await control('/hub/fault', { hub: 'test/echo', kind: 'handshakeError', error: 'Bad handshake' });
+    await assert.rejects(build(hubUrl).start(), /Bad handshake/);
+    await control('/hub/reply', { hub: 'test/echo', target: 'Echo', error: 'scripted failure' });
+    const scriptedConn = build(hubUrl);
+    await scriptedConn.start();
+    await assert.rejects(scriptedConn.invoke('Echo', 1), /scripted failure/);
+    let many = 0;
+    const all = new Promise((resolve) => scriptedConn.on('Many', () => { if (++many === 50) resolve(); }));
+    await control('/hub/push', { hub: 'test/echo', target: 'Many', arguments: [1], repeat: 50, perFrame: 7 });
+    await all;
+    await scriptedConn.stop();
     console.log('smoke: 1 passed, 0 failed');
   } finally {
     child.stdin.end();
