@@ -6,6 +6,9 @@ namespace Korvane::Entity {
 // The sounds of the contest scene (a data asset bound by that scene's installer). Effects play through
 // IPlayAudio::Play without looping, the battle music through PlayMusic.
 struct AudioGameConfig {
+    // The app's own synthesised sounds and battle music in every field.
+    static AudioGameConfig Default();
+
     SoundClipPtr buttonSelect = std::make_shared<SoundClip>();        // a hand is picked
     SoundClipPtr countdownStep = std::make_shared<SoundClip>();       // each number of the battle countdown
     SoundClipPtr countdownEnd = std::make_shared<SoundClip>();        // the last number, 1
