@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/net/IHttpClient.h"
-#include "server/interactor/ISoftRebootPlatform.h"
+#include "server/interactor/EngineSoftRebootPlatform.h"
 #include "telemetry/interactor/IReportEventRebootSafe.h"
 
 namespace Korvane::Interactor {
@@ -37,8 +37,9 @@ const std::vector<std::string>& RebootApp::KeepList() {
 }
 
 void RebootApp::Inject(Engine::Resolver& resolve) {
+    auto* steps = resolve.TryGet<ISoftRebootPlatform>();
     Setup(resolve.Get<Tracking::IReportEventRebootSafe>(), resolve.Get<Engine::IHttpClient>(),
-          resolve.Get<ISoftRebootPlatform>());
+          steps ? *steps : EngineSoftRebootPlatform::Shared());
 }
 
 void RebootApp::Setup(Tracking::IReportEventRebootSafe& queue, Engine::IHttpClient& client,

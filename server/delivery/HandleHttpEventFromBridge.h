@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+
+namespace Korvane::Interactor::Tracking {
+class IReportEvent;
+}
+
+namespace Korvane::Delivery {
+
+// On the HTTP event bridge object (tagged "HttpEventBridge"): reports every HTTP answer of the app to
+// telemetry as a correlation event, with the address masked and without any body that carries tokens.
+class HandleHttpEventFromBridge final : public Engine::Component {
+public:
+    void Inject(Engine::Resolver& resolve) override;
+    void OnMessage(std::string_view message, const std::any& argument) override;
+
+    Interactor::Tracking::IReportEvent* reportEvent = nullptr;
+
+    // The reply bodies that never travel in the event: the token and user-info replies of the identity
+    // server and a hub's negotiation reply.
+    static bool IsTokenBearingAddress(std::string_view url);
+    static bool IsTelemetryUri(std::string_view url);
+};
+
+}  // namespace Korvane::Delivery

@@ -1,0 +1,42 @@
+#include "server/interactor/GetAvatar.h"
+
+#include "server/gateway/IAvatarSprites.h"
+
+namespace Korvane::Interactor {
+
+void GetAvatar::Inject(Engine::Resolver& resolve) {
+    Setup(resolve.Get<Gateway::IAvatarSprites>(), resolve.Get<Gateway::IPictureDownload>());
+}
+
+void GetAvatar::Setup(const Gateway::IAvatarSprites& s, Gateway::IPictureDownload& d) {
+    sprites = &s;
+    download = &d;
+}
+
+void GetAvatar::Dispose() {
+    disposables.Dispose();
+    life.End();
+}
+
+void GetAvatar::Get(const std::string& avatarUrl, std::function<void(Engine::TexturePtr)> onSuccess,
+                    std::function<void(const std::optional<std::string>&)> onFailure) {
+    if (avatarUrl.empty()) {
+        if (onFailure) onFailure(std::string("Avatar url is missing."));
+        return;
+    }
+    if (avatarUrl.rfind("http", 0) != 0) {
+        if (onSuccess) onSuccess(sprites->GetAvatarByDefaultUrl(avatarUrl));
+        return;
+    }
+    download->GetPicture(avatarUrl, MaxAvatarBytes,
+                         life.Guard([onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+                                        Engine::TexturePtr picture) {
+                             if (!picture) {
+                                 if (onFailure) onFailure(std::string("Image retrieved for avatar is null"));
+                                 return;
+                             }
+                             if (onSuccess) onSuccess(std::move(picture));
+                         }));
+}
+
+}  // namespace Korvane::Interactor

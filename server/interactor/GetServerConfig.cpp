@@ -1,0 +1,18 @@
+#include "server/interactor/GetServerConfig.h"
+
+#include "engine/core/Log.h"
+#include "server/gateway/IServerConfigGateway.h"
+
+namespace Korvane::Interactor {
+
+void GetServerConfig::Inject(Engine::Resolver& resolve) { Setup(resolve.Get<Gateway::IServerConfigGateway>()); }
+
+void GetServerConfig::Get(std::function<void(const ServerConfig&)> onSuccess,
+                          std::function<void(const std::optional<std::string>&)> onFailure) {
+    serverConfigGateway->Get(std::move(onSuccess), [onFailure = std::move(onFailure)](const std::optional<std::string>& e) {
+        Engine::Log::Error("Error getting server configuration: " + e.value_or(""));
+        if (onFailure) onFailure(e);
+    });
+}
+
+}  // namespace Korvane::Interactor
