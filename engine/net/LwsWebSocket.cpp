@@ -2,6 +2,7 @@
 
 #include <libwebsockets.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <cstring>
 #include <deque>
@@ -198,6 +199,13 @@ struct LwsWebSocket::Session : std::enable_shared_from_this<Session> {
                     Log::Warning(std::string(Tag) + "Could not load the CA file " + caFile);
                 }
                 break;
+            case LWS_CALLBACK_OPENSSL_PERFORM_SERVER_CERT_VERIFICATION:
+                // Only notes why the library refused a certificate; the verdict stays the library's.
+                if (len == 0 && user) {
+                    auto* store = static_cast<X509_STORE_CTX*>(user);
+                    certificateProblem = X509_verify_cert_error_string(X509_STORE_CTX_get_error(store));
+                }
+                break;
             case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER: {
                 auto** p = static_cast<unsigned char**>(in);
                 unsigned char* end = *p + len;
@@ -255,6 +263,7 @@ struct LwsWebSocket::Session : std::enable_shared_from_this<Session> {
                     text += " (Status Code: " + std::to_string(status) + "-" +
                             std::string(HttpStatusPhrase(static_cast<int>(status))) + ")";
                 }
+                if (!certificateProblem.empty()) text += " (certificate refused: " + certificateProblem + ")";
                 if (socket == wsi) wsi = nullptr;
                 Queue(Kind::Closed, "connection failed: " + text);
                 break;
@@ -289,6 +298,7 @@ struct LwsWebSocket::Session : std::enable_shared_from_this<Session> {
     std::deque<std::string> outgoing;
     std::deque<Event> events;
     std::string peerClose;
+    std::string certificateProblem;
     Subscription pump;
     double closeDeadline = 0;
     bool established = false;
