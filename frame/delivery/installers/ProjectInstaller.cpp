@@ -89,8 +89,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
     };
 }
 
-std::vector<BindingRow> ProjectInstaller::ViewRows() {
-    auto* context = GetComponent<ProjectContext>();
+std::vector<BindingRow> ProjectInstaller::ViewRows(ProjectContext* context) {
     PlayAudio* audio = playAudio;
     BindingRow audioRow = Instance<Interactor::IPlayAudio>(audio, "ProjectInstaller");
     // The audio player is injected with the container's bindings as soon as it is bound: this is the first
@@ -114,7 +113,7 @@ std::vector<BindingRow> ProjectInstaller::ViewRows() {
 void ProjectInstaller::InstallBindings(Engine::Container& container) {
     BindRows(container, Rows());
     ProjectInstallerServer server(container);
-    BindRows(container, ViewRows());
+    BindRows(container, ViewRows(GetComponent<ProjectContext>()));
 }
 
 }  // namespace Korvane::Delivery::Installers

@@ -12,6 +12,8 @@ class PlayAudio;
 
 namespace Korvane::Delivery::Installers {
 
+class ProjectContext;
+
 // The app-wide wiring, a component of the persistent root: every app-wide use case and gateway as an eager
 // single (the audio-settings gateway alone on first use), then the server gateways (ProjectInstallerServer),
 // then the three app-wide view objects of the root as instances.
@@ -26,8 +28,9 @@ public:
 
     // The use cases and gateways, in binding order.
     static std::vector<BindingRow> Rows();
-    // The three view objects, in binding order (the audio player is injected as soon as it is bound).
-    std::vector<BindingRow> ViewRows();
+    // The three view objects, in binding order. The audio player is injected as soon as it is bound, through
+    // `context` when given (so it is not injected a second time with the root's other objects).
+    std::vector<BindingRow> ViewRows(ProjectContext* context = nullptr);
 };
 
 }  // namespace Korvane::Delivery::Installers
