@@ -15,11 +15,17 @@ using Entity::Telemetry::TelemetryEventType;
 // by it.
 struct RebootApp::Pending {
     ISoftRebootPlatform* platform = nullptr;
+    Engine::IHttpClient* http = nullptr;
     std::vector<std::string> keep;
     Engine::Subscription pump;
 
     void Run() {
         pump.Dispose();
+        // Every request and connection still in flight ends here, without its callback; answers that arrived
+        // in this frame before the safe point have reached their gateways (a second 401 among them only
+        // reports that a reboot runs). The client is then ready to be set up again by the new container.
+        http->Shutdown();
+        http->Reset();
         platform->DestroyActiveObjectsExcept(keep);
         platform->LoadSceneAlone(BootScene);
     }
@@ -63,13 +69,10 @@ void RebootApp::Reboot() {
     isRebooting = true;
     Engine::Log::Info("Reboot");
     platform->StopAllAnimations();
-    // Every request and connection in flight ends here, without its callback; the client is then ready to be
-    // set up again by the container that "Boot" builds.
-    http->Shutdown();
-    http->Reset();
 
     auto pending = std::make_shared<Pending>();
     pending->platform = platform;
+    pending->http = http;
     pending->keep = dontDestroyObjectNames;
     auto* loop = Engine::MainLoop::CurrentOrNull();
     if (!loop) {

@@ -23,10 +23,10 @@ class ISoftRebootPlatform;
 // the stored preferences and files stay. Runs once at a time.
 //
 // The reboot is usually asked for from inside a callback of an object it destroys (an HTTP answer of a
-// gateway, a hub message, a button). So the reports, the animation stop and the HTTP shutdown happen at once,
-// and the destruction of the scene objects and the load of "Boot" run at the next safe point of the frame (the
-// late scene step, after every callback of the frame has returned); until then every further request to
-// reboot is only reported.
+// gateway, a hub message, a button). So the reports and the animation stop happen at once, and the HTTP
+// shutdown, the destruction of the scene objects and the load of "Boot" run at the next safe point of the
+// frame (the late scene step, after every callback of the frame has returned); until then every further
+// request to reboot is only reported.
 class RebootApp final : public Engine::Initializable {
 public:
     RebootApp();

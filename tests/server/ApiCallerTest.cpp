@@ -285,7 +285,9 @@ TEST(ApiCallerTest, UnauthorizedIsSessionExpiredThenOneSoftReboot) {
         });
     }
     // Both answers arrive in the same frame.
-    rig.http.AutoReply("game-service", TestSupport::FakeHttpClient::Reply{401, ""});
+    TestSupport::FakeHttpClient::Reply unauthorized;
+    unauthorized.status = 401;
+    rig.http.AutoReply("game-service", unauthorized);
     rig.loop.Frames(1);
 
     ASSERT_EQ(errors.size(), 2u);
@@ -295,6 +297,7 @@ TEST(ApiCallerTest, UnauthorizedIsSessionExpiredThenOneSoftReboot) {
     EXPECT_EQ(rig.events.Count("E291"), 2u);
     EXPECT_TRUE(rig.events.HasWith("E291", TelemetryEventType::Network, "statusCode", "401"));
     EXPECT_EQ(rig.QueuedNames(), (std::vector<std::string>{"Reboot", "RebootTriedButAlreadyRebooting"}));
+    rig.loop.Frames(2);
     EXPECT_EQ(rig.platform.loadedScenes, (std::vector<std::string>{"Boot"}));
     EXPECT_TRUE(log.Contains("Session expired it will reboot"));
     EXPECT_TRUE(log.Contains("Action token expired"));
