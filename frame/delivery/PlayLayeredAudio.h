@@ -36,7 +36,6 @@ private:
     void PrepareLayers();
     bool Has(int index) const { return index >= 0 && size_t(index) < sources.size(); }
     void StartSynced(size_t index, int64_t basePosition);
-    void FadeOutAndStop(size_t index);
     void FadeTo(size_t index, float volume, bool stopAtEnd);
 
     std::vector<std::unique_ptr<Engine::AudioSource>> sources;
