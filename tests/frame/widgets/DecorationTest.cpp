@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/ObjectBatch.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
