@@ -326,3 +326,108 @@ TEST(ApiCallerTest, ErrorCodesGiveThePlayersWords) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TokenOutcome {
+    bool success = false;
+    std::optional<std::string> error;
+    int errors = 0;
+};
+
+TEST(ApiCallerTest, StillValidAccessTokenIsReusedWithoutARequest) {
+    for (bool withRefresh : {true, false}) {
+        ServerRig rig;
+        rig.prefs.SetString(ApiCaller::AccessTokenKey, "a");
+        rig.prefs.SetInt(ApiCaller::AccessTokenExpireTimeKey, rig.NowEpoch() + 60);
+        if (withRefresh) rig.prefs.SetString(ApiCaller::RefreshTokenKey, "r");
+        bool ok = false;
+        rig.api.GetNewToken([&] { ok = true; }, [](const std::optional<std::string>&) {});
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(rig.http.Count(), 0u);
+        auto expected = withRefresh ? std::vector<std::string>{"onLoggedInByAccessToken"}
+                                    : std::vector<std::string>{"E214", "onLoggedInByAccessToken"};
+        EXPECT_EQ(rig.events.Names(), expected);
+    }
+}
+
+TEST(ApiCallerTest, RefreshGrantRequestCarriesItsFormAndHeaders) {
+    ServerRig rig;
+    rig.api.SetCurrentTenantId("tenant-3");
+    rig.api.GetNewToken([] {}, [](const std::optional<std::string>&) {});
+    ASSERT_EQ(rig.http.Count(), 1u);
+    const auto& request = rig.http.Last();
+    EXPECT_EQ(request.method, Engine::HttpMethod::Post);
+    EXPECT_EQ(request.url, "https://api.korvane.test/connect/token");
+    EXPECT_EQ(HeaderNames(request), (std::vector<std::string>{"Content-Type", "x-tenant-id", "x-correlation-id", "x-parent-id"}));
+    EXPECT_EQ(request.headers.Get("x-tenant-id"), "tenant-3");
+    EXPECT_FALSE(request.headers.Has("Authorization"));
+    // No stored refresh token: reported, and the grant still goes out with an empty one.
+    EXPECT_EQ(TestSupport::FakeHttpClient::FormOf(request),
+              (std::vector<std::string>{"client_id=test-client", "client_secret=test-secret-value",
+                                        "scope=openid korvane-api", "response_type=code id_token",
+                                        "grant_type=refresh_token", "refresh_token="}));
+    EXPECT_TRUE(rig.events.HasWith("E214", TelemetryEventType::Network, "refreshToken", "empty"));
+}
+
+TEST(ApiCallerTest, RefreshGrantAnswersAreClassifiedHere) {
+    struct Case {
+        std::optional<int> status;
+        std::string body;
+        bool success;
+        std::optional<std::string> error;
+        std::vector<std::string> events;  // after the request went out
+        std::string storedRefresh;        // "-" keeps the old one
+    } cases[] = {
+        {std::nullopt, "", false, std::nullopt, {}, "-"},
+        {400, R"({"error":"invalid_grant"})", false, "Bad Request", {"E297"}, ""},
+        {401, R"({"title":"bad client"})", false, "Your password was incorrect. Please try again.", {"E294"}, "-"},
+        {200, R"({"ACCESS_TOKEN":"new-a","refresh_token":"new-r","expires_in":600})", true, std::nullopt,
+         {"onLoggedInByRefreshToken"}, "new-r"},
+        {200, R"({"access_token":"","refresh_token":"","expires_in":600})", true, std::nullopt,
+         {"E298", "E299", "onLoggedInByRefreshToken"}, ""},
+        {200, R"(["new-a"])", false, "The token reply is not a JSON object", {"E295"}, "-"},
+        {200, R"({"access_token":"x","expires_in":"soon"})", false, "The token reply's expires_in is not an integer",
+         {"E295"}, "-"},
+        {503, "", false, "Service Unavailable", {"E290"}, "-"},
+    };
+    for (const auto& c : cases) {
+        ServerRig rig;
+        TestSupport::LogCapture log;
+        rig.prefs.SetString(ApiCaller::RefreshTokenKey, "old-r");
+        TokenOutcome out;
+        rig.api.GetNewToken([&] { out.success = true; },
+                            [&](const std::optional<std::string>& e) {
+                                out.error = e;
+                                ++out.errors;
+                            });
+        if (c.status) {
+            rig.http.Respond(0, *c.status, c.body);
+        } else {
+            rig.http.FailNoResponse(0);
+        }
+        EXPECT_EQ(out.success, c.success) << c.body;
+        if (!c.success) {
+            EXPECT_EQ(out.errors, 1);
+            EXPECT_EQ(out.error, c.error) << c.body;
+        }
+        EXPECT_EQ(rig.events.Names(), c.events) << c.body;
+        EXPECT_EQ(rig.api.RefreshToken(), c.storedRefresh == "-" ? "old-r" : c.storedRefresh) << c.body;
+        for (const auto& e : rig.events.events) EXPECT_EQ(e.Type, TelemetryEventType::Network);
+        // Neither the refresh token nor a reply that holds tokens reaches the log or an event.
+        EXPECT_EQ(log.AllText().find("old-r"), std::string::npos);
+        EXPECT_EQ(log.AllText().find("new-a"), std::string::npos);
+        for (const auto& e : rig.events.events) {
+            EXPECT_NE(TestSupport::EventRecorder::TextOf(e, "parameterValue"), "old-r");
+        }
+    }
+    ServerRig rig;
+    rig.prefs.SetString(ApiCaller::RefreshTokenKey, "r");
+    rig.api.GetNewToken([] {}, [](const std::optional<std::string>&) {});
+    rig.http.Respond(0, 200, R"({"access_token":"fresh","refresh_token":"r2","expires_in":600})");
+    EXPECT_EQ(rig.api.AccessToken(), "fresh");
+    EXPECT_EQ(rig.api.AccessTokenExpireEpoch(), rig.NowEpoch() + 600);
+    EXPECT_TRUE(rig.api.IsAccessTokenStillValid());
+}
+
+}  // namespace
