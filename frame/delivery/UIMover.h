@@ -2,6 +2,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
+#include "frame/delivery/views/IFlickering.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -11,7 +12,7 @@ namespace Korvane::Delivery {
 
 // A decoration that wanders round its start position and, with a minimum opacity below 1, flickers between
 // that opacity and 1. Animated screens and flicker groups start and stop it.
-class UIMover : public Engine::Component {
+class UIMover : public Engine::Component, public Views::IFlickering {
 public:
     bool AutoPlay = false;
     bool playing = false;
@@ -24,8 +25,8 @@ public:
     Engine::Vector3 targetPosition{};
     Engine::Vector3 startPosition{};
 
-    virtual void Play();
-    virtual void Stop();
+    void Play() override;
+    void Stop() override;
     // A new target within maxDeviation of the start position (never of the current one).
     virtual void RollPos();
     void RollAlpha();
