@@ -27,6 +27,8 @@ public:
     // {"actionName", "actionParameter"} of type Action.
     virtual void ReportAction(const std::optional<std::string>& actionName,
                               const std::optional<std::string>& actionParameter) = 0;
+    // An action without parameter ("SendStoredEvents", "OnShowWon").
+    void ReportAction(const std::optional<std::string>& actionName) { ReportAction(actionName, std::nullopt); }
     // {"eventName", "correlationId", "parentId", "timing", "deviceTime", "data", "duration", "time"} of type
     // Correlation.
     virtual void ReportCorrelation(const std::optional<std::string>& eventName,

@@ -12,6 +12,7 @@ public:
     void Report(const std::optional<std::string>& eventName, Entity::Telemetry::TelemetryEventType type) override;
     void Report(const std::optional<std::string>& eventName, const std::optional<std::string>& parameterName,
                 const std::optional<std::string>& parameterValue, Entity::Telemetry::TelemetryEventType type) override;
+    using IReportEvent::ReportAction;
     void ReportAction(const std::optional<std::string>& actionName,
                       const std::optional<std::string>& actionParameter) override;
     void ReportCorrelation(const std::optional<std::string>& eventName, const std::optional<std::string>& correlationId,

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    TelemetryEventType::Action,
                    {{"actionName", "LogContestSpecificEvent"}, {"actionParameter", "Victory"}}},
         ReportCase{"action without parameter",
-                   [](IReportEvent& b) { b.ReportAction("OnShowWon", std::nullopt); }, TelemetryEventType::Action,
+                   [](IReportEvent& b) { b.ReportAction("OnShowWon"); }, TelemetryEventType::Action,
                    {{"actionName", "OnShowWon"}, {"actionParameter", std::nullopt}}}),
     [](const auto& info) {
         std::string name = info.param.what;
