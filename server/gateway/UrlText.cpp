@@ -1,5 +1,7 @@
 #include "server/gateway/UrlText.h"
 
+#include "engine/net/HttpUrlEncoding.h"
+
 #include <cctype>
 
 namespace Korvane::Gateway {
@@ -9,13 +11,6 @@ constexpr char Hex[] = "0123456789ABCDEF";
 
 bool IsUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 void AppendEscaped(std::string& out, unsigned char c) {
     out.push_back('%');
     out.push_back(Hex[c >> 4]);
@@ -23,39 +18,6 @@ void AppendEscaped(std::string& out, unsigned char c) {
 }
 
 }  // namespace
-
-std::string UrlText::FormEncode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '*') {
-            out.push_back(static_cast<char>(c));
-        } else if (c == ' ') {
-            out.push_back('+');
-        } else {
-            AppendEscaped(out, c);
-        }
-    }
-    return out;
-}
-
-std::string UrlText::FormDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-                   HexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
 
 std::string UrlText::PathSegment(std::string_view text) {
     bool onlyDots = !text.empty() && text.find_first_not_of('.') == std::string_view::npos;
@@ -93,10 +55,10 @@ UrlText::Query UrlText::ParseQuery(std::string_view query) {
             std::string value;
             size_t eq = part.find('=');
             if (eq == std::string_view::npos) {
-                value = FormDecode(part);
+                value = Engine::HttpUrlEncoding::Decode(part);
             } else {
-                name = FormDecode(part.substr(0, eq));
-                value = FormDecode(part.substr(eq + 1));
+                name = Engine::HttpUrlEncoding::Decode(part.substr(0, eq));
+                value = Engine::HttpUrlEncoding::Decode(part.substr(eq + 1));
             }
             auto it = out.begin();
             while (it != out.end() && it->first != name) ++it;
@@ -118,10 +80,10 @@ std::string UrlText::WriteQuery(const Query& query) {
         for (const auto& value : values) {
             if (!out.empty()) out.push_back('&');
             if (name) {
-                out += FormEncode(*name);
+                out += Engine::HttpUrlEncoding::Encode(*name);
                 out.push_back('=');
             }
-            out += FormEncode(value);
+            out += Engine::HttpUrlEncoding::Encode(value);
         }
     }
     return out;

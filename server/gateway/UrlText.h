@@ -7,12 +7,9 @@
 
 namespace Korvane::Gateway {
 
-// Encoding of the parts of an address.
+// Encoding of the parts of an address (query names and values in form style, see Engine::HttpUrlEncoding).
 class UrlText {
 public:
-    // Form style (a blank becomes "+"), for query names and values and URL-encoded forms.
-    static std::string FormEncode(std::string_view text);
-    static std::string FormDecode(std::string_view text);
     // One path segment: everything but letters, digits and "-._~" is percent-encoded, and a segment of only
     // dots is encoded too, so a value from a server can never add, leave or climb a path level.
     static std::string PathSegment(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Korvane::Interactor {
 
@@ -13,7 +14,7 @@ EngineSoftRebootPlatform& EngineSoftRebootPlatform::Shared() {
 }
 
 void EngineSoftRebootPlatform::StopAllAnimations() {
-    // Tweens belong to scene objects and end with them; the destruction below stops every one of them.
+    if (auto* tweens = Engine::TweenManager::CurrentOrNull()) tweens->KillAll(false);
 }
 
 void EngineSoftRebootPlatform::DestroyActiveObjectsExcept(const std::vector<std::string>& keep) {
