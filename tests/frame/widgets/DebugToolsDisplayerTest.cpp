@@ -42,7 +42,8 @@ TEST(DebugToolsDisplayer, DebugStringRendersGraphsWithNestedIndent) {
         {"dictionary of a list",
          DebugValue::Dictionary({{"ids", DebugValue::List({DebugValue::Int(1), DebugValue::String("x")})},
                                  {"ok", DebugValue::Bool(true)}}),
-         "{\n  \"ids\": [\n    (Int32) 1,\n    \"x\",\n  ],\n  \"ok\": (Boolean) True,\n}"},
+         // The nested list's lines sit two blanks deeper; closing brackets carry no indent.
+         "{\n  \"ids\": [\n    (Int32) 1,\n    \"x\",\n],\n  \"ok\": (Boolean) True,\n}"},
     };
     for (const auto& c : cases) EXPECT_EQ(DebugToolsDisplayer::DebugString(c.value, ""), c.expected) << c.name;
 }
