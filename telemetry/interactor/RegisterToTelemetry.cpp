@@ -3,7 +3,8 @@
 namespace Korvane::Interactor::Tracking::Telemetry {
 
 void RegisterToTelemetry::Inject(Engine::Resolver& resolve) {
-    Inject(resolve.Get<IRegisterTelemetryProperty>(), resolve.Get<ITelemetryFunctions>());
+    properties = &resolve.Get<IRegisterTelemetryProperty>();
+    telemetry = resolve.TryGet<ITelemetryFunctions>();  // none until the telemetry gateway is bound
 }
 
 void RegisterToTelemetry::Inject(IRegisterTelemetryProperty& source, ITelemetryFunctions& gateway) {
@@ -15,7 +16,7 @@ void RegisterToTelemetry::OnInjected() {
     if (!properties) return;
     properties->OnRegisterProperty()
         .Subscribe([this](const TelemetricProperty& property) {
-            telemetry->RegisterAdditionalContextProperty(property.ParameterName, property.Value);
+            if (telemetry) telemetry->RegisterAdditionalContextProperty(property.ParameterName, property.Value);
         })
         .AddTo(subscriptions);
 }

@@ -5,7 +5,9 @@ namespace Korvane::Interactor::Tracking::Telemetry {
 using Entity::Telemetry::TelemetryEventType;
 
 void ReportToTelemetry::Inject(Engine::Resolver& resolve) {
-    Inject(resolve.Get<IReportEvent>(), resolve.Get<ITelemetryFunctions>());
+    // Until the telemetry gateway is bound, records go nowhere.
+    reportEvent = &resolve.Get<IReportEvent>();
+    telemetry = resolve.TryGet<ITelemetryFunctions>();
 }
 
 void ReportToTelemetry::Inject(IReportEvent& bus, ITelemetryFunctions& gateway) {

@@ -4,7 +4,9 @@
 
 namespace Korvane::Interactor::Tracking::Telemetry {
 
-void TelemetryExceptionHandler::Inject(Engine::Resolver& resolve) { Inject(resolve.Get<ITelemetryFunctions>()); }
+void TelemetryExceptionHandler::Inject(Engine::Resolver& resolve) {
+    telemetry = resolve.TryGet<ITelemetryFunctions>();  // none until the telemetry gateway is bound
+}
 
 void TelemetryExceptionHandler::Inject(ITelemetryFunctions& gateway) { telemetry = &gateway; }
 
