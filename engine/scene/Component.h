@@ -74,6 +74,11 @@ protected:
     virtual void OnTransformChildrenChanged() {}
     // The object's layout rectangle changed size or anchors.
     virtual void OnRectTransformDimensionsChange() {}
+    // The layout rectangle of a child changed size.
+    virtual void OnChildRectTransformDimensionsChange() {}
+    // Right after the component was put on its object, before injection and Awake: for set-up that geometry
+    // reads made while a scene is being built already need (a canvas driving its rectangle).
+    virtual void OnAttached() {}
 
 private:
     friend class GameObject;

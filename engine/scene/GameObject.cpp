@@ -105,6 +105,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     components.push_back(std::move(component));
+    RunGuarded("Component.OnAttached", [&] { c.OnAttached(); });
     if (destroyed) {
         c.destroyed = true;
         c.injected = true;
@@ -160,6 +161,17 @@ void GameObject::NotifyDimensionsChanged() {
         Component* c = components[i].get();
         if (c->live) {
             RunGuarded("Component.OnRectTransformDimensionsChange", [&] { c->OnRectTransformDimensionsChange(); });
+        }
+    }
+}
+
+void GameObject::NotifyChildDimensionsChanged() {
+    if (destroyed) return;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (c->live) {
+            RunGuarded("Component.OnChildRectTransformDimensionsChange",
+                       [&] { c->OnChildRectTransformDimensionsChange(); });
         }
     }
 }

@@ -166,6 +166,7 @@ private:
     void UpdateActiveInHierarchy();
     void NotifyChildrenChanged();
     void NotifyDimensionsChanged();
+    void NotifyChildDimensionsChanged();
     void MarkDestroyed(std::vector<GameObject*>& subtree);
 
     std::string name;

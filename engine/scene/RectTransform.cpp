@@ -53,6 +53,7 @@ void RectTransform::Changed(bool dimensions) {
     Touch();
     if (!dimensions) return;
     Object().NotifyDimensionsChanged();
+    if (GameObject* parent = Object().Parent()) parent->NotifyChildDimensionsChanged();
     // Children whose size follows this rectangle (anchors apart) change size too.
     for (GameObject* child : Object().Children()) {
         RectTransform* r = child->GetRectTransform();

@@ -423,8 +423,8 @@ void SceneManager::ReleaseDestroyed() {
         objects.swap(graveyard);
         std::vector<std::unique_ptr<Component>> parts;
         parts.swap(componentGraveyard);
+        parts.clear();  // before the objects: a component may still look at its object when it goes
         objects.clear();
-        parts.clear();
     }
     sceneGraveyard.clear();
 }

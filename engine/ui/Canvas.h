@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
@@ -17,6 +18,10 @@ class CanvasScaler;
 // A disabled canvas draws nothing and takes no input. A canvas under another canvas draws as part of it.
 class Canvas final : public Component, public RectTransform::Driver {
 public:
+    ~Canvas() override;
+    // Every canvas that has woken and is not destroyed, in creation order.
+    static const std::vector<Canvas*>& All();
+
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int value) { sortingOrder = value; }
     void SetWorldCamera(Camera* camera) { worldCamera = camera; }
@@ -32,6 +37,7 @@ public:
     void DriveRect(RectTransform& rect) override;
 
 protected:
+    void OnAttached() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

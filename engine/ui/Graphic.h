@@ -17,6 +17,11 @@ public:
     Color GetColor() const { return color; }
     void SetColor(Color value);
     void SetAlpha(float alpha) { SetColor(color.WithAlpha(alpha)); }
+    // A second colour that widgets' state transitions (pressed, disabled) multiply in, so they never fight
+    // with code that sets the colour. The renderer draws DrawColor().
+    Color Tint() const { return tint; }
+    void SetTint(Color value);
+    Color DrawColor() const { return color * tint; }
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
 
@@ -42,6 +47,7 @@ protected:
 
 private:
     Color color = Color::White();
+    Color tint = Color::White();
     bool raycastTarget = true;
     bool redraw = true;
     uint64_t version = 1;
