@@ -94,9 +94,10 @@ TEST_F(LayoutHelpers, TooltipMovesBackInsideTheSafeMargin) {
     };
     // The panel is 100 x 80; the safe area runs from 30 to 510 across and 30 to 930 up.
     for (auto c : {Case{{270, 480}, {270, 480}},     // inside: stays
-                   Case{{560, 480}, {400, 480}},     // right edge out: 510 - 60 - 50
+                   Case{{500, 480}, {400, 480}},     // right edge out: 510 - 60 - 50
                    Case{{270, 960}, {270, 830}},     // top edge out: 930 - 60 - 40
                    Case{{-10, 0}, {140, 130}},       // bottom-left: left and bottom edges
+                   Case{{560, 480}, {400, 130}},     // the right border is outside the safe area: all corners out
                    Case{{600, 1000}, {400, 130}}}) {  // all four corners out: only right and bottom count
         auto& panel = Panel(c.centre, {100, 80});
         SarvikExtensions::PlaceTooltipOnScreen(panel);
@@ -115,6 +116,29 @@ TEST_F(LayoutHelpers, VerticalStackingCountsTheSpacingAfterEveryEntry) {
     EXPECT_EQ(a.Object().Parent(), &layout.Object());
     EXPECT_FLOAT_EQ(a.LocalPosition().y, 20);
     EXPECT_FLOAT_EQ(b.LocalPosition().y, 50 + 30);
+}
+
+TEST_F(LayoutHelpers, InteractionAlphaAndPaletteSetters) {
+    auto& panel = Panel({10, 10}, {10, 10});
+    auto& group = panel.Object().AddComponent<Engine::CanvasGroup>();
+    SarvikExtensions::SetInteraction(group, false);
+    EXPECT_FALSE(group.Interactable());
+    EXPECT_FALSE(group.BlocksRaycasts());
+    SarvikExtensions::SetInteraction(group, true);
+    EXPECT_TRUE(group.Interactable() && group.BlocksRaycasts());
+
+    auto& image = panel.Object().AddComponent<Engine::Image>();
+    image.SetColor(Engine::Color(0.2f, 0.4f, 0.6f, 1));
+    SarvikExtensions::SetAlpha(image, 0.5f);
+    EXPECT_EQ(image.GetColor(), Engine::Color(0.2f, 0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(SarvikExtensions::ChangeAlpha(Engine::Color::Red(), 0), Engine::Color(1, 0, 0, 0));
+
+    auto& text = panel.Object().AddComponent<Engine::Text>();
+    auto& setter = panel.Object().AddComponent<ColorSetter>();
+    setter.UpdateColor(SheetColor::twilight);
+    EXPECT_EQ(setter.color, SheetColor::twilight);
+    EXPECT_EQ(image.GetColor(), ColorSheet::GetColor(SheetColor::twilight));
+    EXPECT_EQ(text.GetColor(), ColorSheet::GetColor(SheetColor::twilight));
 }
 
 TEST(ExtensionMethods, TextHelpers) {
