@@ -6,6 +6,8 @@
 #include "contest/entity/GameFlags.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resolver.h"
+#include "frame/interactor/IShowToast.h"
 
 namespace Korvane::Delivery {
 namespace {
@@ -20,6 +22,16 @@ std::string& PrintLog() {
 }  // namespace
 
 void DebugToolsDisplayer::Awake() { Entity::GameFlags::SetDebugMode(debugMode); }
+
+void DebugToolsDisplayer::Inject(Engine::Resolver& resolve) { showToast = resolve.TryGet<Interactor::IShowToast>(); }
+
+void DebugToolsDisplayer::ShowToast() {
+    if (showToast) showToast->Show(toastPositive, toastmessage);
+}
+
+void DebugToolsDisplayer::ShowToastIcon() {
+    if (showToast) showToast->ShowWithIcon(toastPositive, icon, toastmessage);
+}
 
 std::string DebugToolsDisplayer::DebugString(const DebugValue& o, const std::string& indent) {
     switch (o.GetKind()) {

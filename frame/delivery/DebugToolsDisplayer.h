@@ -3,6 +3,11 @@
 
 #include "engine/scene/Component.h"
 #include "frame/delivery/DebugValue.h"
+#include "frame/entity/ToastIcon.h"
+
+namespace Korvane::Interactor {
+class IShowToast;
+}
 
 namespace Korvane::Delivery {
 
@@ -10,8 +15,21 @@ namespace Korvane::Delivery {
 // as indented text into files of the app's data folder for inspection.
 class DebugToolsDisplayer final : public Engine::Component {
 public:
+    static constexpr int GuiGap = 250;
+
     bool debugMode = false;
     bool onGui = false;
+    std::string toastmessage;
+    bool toastPositive = true;
+    Entity::ToastIcon icon = Entity::ToastIcon::extraheart;
+
+    void Inject(Engine::Resolver& resolve) override;
+    void SetShowToast(Interactor::IShowToast* value) { showToast = value; }
+    // Developer commands: a test toast, without or with its icon.
+    void ShowToast();
+    void ShowToastIcon();
+    // One pass of the debug overlay: the vertical gap it leaves (nothing when the overlay is off).
+    int OnGUI() const { return onGui ? GuiGap : 0; }
 
     // The text form of an object graph.
     static std::string DebugString(const DebugValue& o, const std::string& indent = "");
@@ -27,6 +45,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    Interactor::IShowToast* showToast = nullptr;
 };
 
 }  // namespace Korvane::Delivery
