@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Subject.h"
 #include "engine/media/ImageCodec.h"
 #include "frame/entity/AppConfig.h"
 #include "frame/entity/ColorSheet.h"
 #include "frame/entity/CopyTags.h"
 #include "frame/entity/GameSpriteConfig.h"
 #include "frame/entity/SpriteConfig.h"
-#include "server/gateway/IUserGateway.h"
+#include "tests/support/FakeUserGateway.h"
 
 namespace {
 
@@ -103,23 +102,9 @@ TEST(AppConfig, StoreLinkCarriesThePackageId) {
     EXPECT_EQ(config.StoreLink(), "market://details?id=app.example");
 }
 
-class FakeUserGateway final : public Korvane::Gateway::IUserGateway {
-public:
-    const std::optional<Korvane::Entity::User>& User() const override { return user; }
-    Korvane::Entity::User* EditableUser() override { return user ? &*user : nullptr; }
-    void ClearUserData() override { user = Korvane::Entity::User{}; }
-    void RefreshAccountData(std::function<void()>, std::function<void(const std::optional<std::string>&)>) override {}
-    const Engine::Observable<Korvane::Entity::User>& OnUserDataUpdated() const override { return updated; }
-    int ApplicationBuildVersion() const override { return 0; }
-
-    std::optional<Korvane::Entity::User> user;
-    Engine::Subject<Korvane::Entity::User> updated;
-};
-
 TEST(CopyTags, ReplacesKnownTagsAndShowsUnknownOnes) {
-    FakeUserGateway users;
-    users.user = Korvane::Entity::User{};
-    users.user->DisplayName = "Zoë";
+    TestSupport::FakeUserGateway users;
+    users.SignIn("p", "u", "Zoë");
     CopyTags tags;
     tags.appLink = "https://example.test/get";
     tags.Inject(&users);
@@ -142,9 +127,8 @@ TEST(CopyTags, ReplacesKnownTagsAndShowsUnknownOnes) {
 }
 
 TEST(CopyTags, UsesTheCurrentDisplayNameAndNeverRescansIt) {
-    FakeUserGateway users;
-    users.user = Korvane::Entity::User{};
-    users.user->DisplayName = "first";
+    TestSupport::FakeUserGateway users;
+    users.SignIn("p", "u", "first");
     CopyTags tags;
     tags.Inject(&users);
     EXPECT_EQ(tags.ExchangeTags("<key=username>"), "first");
@@ -156,7 +140,7 @@ TEST(CopyTags, WithoutAPlayerTheNameIsAPlaceholder) {
     CopyTags tags;
     tags.Inject(nullptr);
     EXPECT_EQ(tags.ExchangeTags("<key=username>"), "tempUsername");
-    FakeUserGateway users;  // no profile read yet
+    TestSupport::FakeUserGateway users;  // no profile read yet
     tags.Inject(&users);
     EXPECT_EQ(tags.ExchangeTags("<key=username>"), "tempUsername");
 }

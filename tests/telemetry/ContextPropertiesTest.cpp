@@ -2,13 +2,13 @@
 
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "engine/core/Subject.h"
-#include "server/gateway/IUserGateway.h"
 #include "telemetry/entity/TelemetryDeviceId.h"
 #include "telemetry/interactor/RegisterTelemetryProperty.h"
 #include "telemetry/interactor/RegisterToTelemetry.h"
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
 #include "tests/support/FakeTelemetryFunctions.h"
+#include "tests/support/FakeUserGateway.h"
 
 namespace {
 
@@ -16,25 +16,6 @@ using namespace Korvane::Interactor::Tracking::Telemetry;
 using Korvane::Entity::Telemetry::TelemetryDeviceId;
 using Korvane::Entity::Telemetry::TelemetryEventType;
 using Properties = std::vector<std::pair<std::string, std::string>>;
-
-class Users final : public Korvane::Gateway::IUserGateway {
-public:
-    const std::optional<Korvane::Entity::User>& User() const override { return user; }
-    Korvane::Entity::User* EditableUser() override { return user ? &*user : nullptr; }
-    void ClearUserData() override {}
-    void RefreshAccountData(std::function<void()>, std::function<void(const std::optional<std::string>&)>) override {}
-    const Engine::Observable<Korvane::Entity::User>& OnUserDataUpdated() const override { return updated; }
-    int ApplicationBuildVersion() const override { return 0; }
-
-    void SignIn(std::string playerId, std::string userId, std::string name) {
-        user = Korvane::Entity::User{};
-        user->PlayerId = std::move(playerId);
-        user->UserId = std::move(userId);
-        user->DisplayName = std::move(name);
-    }
-    std::optional<Korvane::Entity::User> user;
-    Engine::Subject<Korvane::Entity::User> updated;
-};
 
 class ContextProperties : public ::testing::Test {
 protected:
@@ -51,7 +32,7 @@ protected:
 
     Engine::Subject<uint32_t> loggedIn;
     Engine::Subject<std::string> tenantSet;
-    Users users;
+    TestSupport::FakeUserGateway users;
     Korvane::Gateway::ActiveGameInfoGateway activeGame;
     TestSupport::FakeTelemetryFunctions telemetry;
     RegisterTelemetryProperty properties;
