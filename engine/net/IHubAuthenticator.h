@@ -7,9 +7,11 @@
 
 namespace Engine {
 
-// The authentication hook of a hub connection. The connection hands it every request it makes (the
-// negotiation POST and the WebSocket upgrade, address and headers) right before sending, and every address
-// it builds, so the hook can add headers and query members. Called on the main thread.
+// The authentication hook of a hub connection, called on the main thread. The connection hands it every
+// request it makes right before sending (PrepareRequest: the negotiation POST, http(s) address and headers,
+// and the WebSocket upgrade, ws(s) address and headers) and every WebSocket address it builds (PrepareUri,
+// before the upgrade request is made from it), so the hook can add headers and query members. A negotiation
+// reply's access token is already set as "Authorization: Bearer <token>" when PrepareRequest runs.
 class IHubAuthenticator {
 public:
     virtual ~IHubAuthenticator() = default;
