@@ -25,6 +25,11 @@ void ButtonPressEffect::Up() {
     isDown = false;
 }
 
+void ButtonPressEffect::OnDisable() {
+    if (isDown) Up();
+    wasStartOnThisButton = false;
+}
+
 void ButtonPressEffect::OnPointerDown(Engine::PointerEventData&) {
     if (isDown || Engine::PointerInput::TouchCount() > 1) return;
     Down();

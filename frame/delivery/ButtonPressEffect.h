@@ -29,6 +29,9 @@ public:
     void OnPointerExit(Engine::PointerEventData& data) override;
 
 protected:
+    // Switched off while held (a button that became non-interactable): the content goes back up.
+    void OnDisable() override;
+
     // A layout rectangle under the object, with a watch on its life.
     struct Moved {
         Engine::RectTransform* rect;
