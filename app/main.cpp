@@ -70,24 +70,7 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const Options options = Parse(argc, argv);
-    if (options.help) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "korvane: %s\n%s", options.error.c_str(), usage);
-        return 2;
-    }
-    if (options.headless) {
-        // The dummy drivers keep a headless run off any display and sound card.
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-
+int Run(const Options& options) {
     Engine::SystemClock clock;
     Engine::MainLoop loop(clock);
     Engine::SceneManager scenes(loop);
@@ -127,4 +110,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = Parse(argc, argv);
+    if (options.help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "korvane: %s\n%s", options.error.c_str(), usage);
+        return 2;
+    }
+    if (options.headless) {
+        // The dummy drivers keep a headless run off any display and sound card.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    const int result = Run(options);
+    SDL_Quit();  // also closes the system bus connections the video and audio drivers opened
+    return result;
 }

@@ -157,11 +157,11 @@ bool MakeMapping(const Graphic& graphic, float screenHeight, M& m) {
 void UiRenderer::Quad(SDL_Texture* texture, const Mapping& map, float x0, float y0, float x1, float y1, float u0,
                       float v0, float u1, float v1, uint32_t rgba) {
     if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Color c = Unpack(rgba);
     if (texture != batchTexture) {
         Flush();
         batchTexture = texture;
     }
-    const SDL_Color c = Unpack(rgba);
     const int base = int(vertices.size());
     // Top-left, top-right, bottom-right, bottom-left (local y up: y1 is the top).
     vertices.push_back({map.Map(x0, y1), c, {u0, v0}});
@@ -403,7 +403,10 @@ void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
         }
         const CachedText* rendered = RenderedText(piece);
         if (!rendered) continue;
-        const uint32_t rgba = Pack(piece.color, item.groupAlpha);
+        // Spans coloured by a tag keep their own colour but still fade with the label.
+        Color color = piece.color;
+        if (!(color == text.GetColor())) color.a *= text.GetColor().a;
+        const uint32_t rgba = Pack(color, item.groupAlpha);
         if ((rgba >> 24) == 0) continue;
         float lx0 = x0;
         float ltop = top;
