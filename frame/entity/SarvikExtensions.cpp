@@ -11,6 +11,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace Korvane::Entity {
 namespace {
@@ -119,6 +120,10 @@ bool SarvikExtensions::IsRectPartiallyOnScreen(const Engine::RectTransform& wind
                            corners[0].y + (corners[1].y - corners[0].y) / 2, 0);
     return StrictlyOnScreen(camera.WorldToScreenPoint(centre));
 }
+
+void SarvikExtensions::ScrollToTop(Engine::ScrollRect& scrollView) { scrollView.SetVerticalNormalizedPosition(1); }
+
+void SarvikExtensions::ScrollToBot(Engine::ScrollRect& scrollView) { scrollView.SetVerticalNormalizedPosition(0); }
 
 void SarvikExtensions::SetInteraction(Engine::CanvasGroup& group, bool state) {
     group.SetBlocksRaycasts(state);

@@ -11,6 +11,7 @@ class Camera;
 class CanvasGroup;
 class Graphic;
 class RectTransform;
+class ScrollRect;
 }  // namespace Engine
 
 namespace Korvane::Entity {
@@ -45,6 +46,9 @@ public:
     static bool IsRectOnScreen(const Engine::RectTransform& window, const Engine::Camera& camera);
     // One corner strictly inside the screen, else the centre.
     static bool IsRectPartiallyOnScreen(const Engine::RectTransform& window, const Engine::Camera& camera);
+    // The scroll view's vertical normalised position: 1 is the top, 0 the bottom.
+    static void ScrollToTop(Engine::ScrollRect& scrollView);
+    static void ScrollToBot(Engine::ScrollRect& scrollView);
     // The opacity group's touch blocking and interactable flags together.
     static void SetInteraction(Engine::CanvasGroup& group, bool state);
     static void DebugLogRectInfo(const Engine::RectTransform& rect);

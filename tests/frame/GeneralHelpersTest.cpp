@@ -10,6 +10,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "frame/entity/ColorSetter.h"
 #include "frame/entity/ColorSheet.h"
@@ -139,6 +140,23 @@ TEST_F(LayoutHelpers, InteractionAlphaAndPaletteSetters) {
     EXPECT_EQ(setter.color, SheetColor::twilight);
     EXPECT_EQ(image.GetColor(), ColorSheet::GetColor(SheetColor::twilight));
     EXPECT_EQ(text.GetColor(), ColorSheet::GetColor(SheetColor::twilight));
+}
+
+TEST_F(LayoutHelpers, ScrollToTopAndBottom) {
+    auto& viewport = Panel({270, 480}, {100, 100});
+    auto& content = viewport.Object().CreateChild("content");
+    auto* rect = content.GetRectTransform();
+    rect->SetAnchorMin({0, 1});
+    rect->SetAnchorMax({1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({0, 400});
+    auto& scroll = viewport.Object().AddComponent<Engine::ScrollRect>();
+    scroll.SetContent(rect);
+    scroll.SetVertical(true);
+    SarvikExtensions::ScrollToBot(scroll);
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 0, 1e-4);
+    SarvikExtensions::ScrollToTop(scroll);
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1, 1e-4);
 }
 
 TEST(ExtensionMethods, TextHelpers) {
