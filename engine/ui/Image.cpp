@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace Engine {
 
@@ -10,6 +11,7 @@ void Image::SetSprite(SpritePtr value) {
     if (sprite == value) return;
     sprite = std::move(value);
     MarkForRedraw();
+    if (auto* rect = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 void Image::SetType(Type value) {

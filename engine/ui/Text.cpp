@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace Engine {
 namespace {
@@ -47,30 +48,38 @@ Vector2 Estimate(const Text& label, float maxWidth) {
 }
 }  // namespace
 
+void Text::Relayout() {
+    if (auto* rect = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+}
+
 void Text::SetMeasurer(Measurer measurer) { MeasurerSlot() = std::move(measurer); }
 
 void Text::SetText(std::string value) {
     if (text == value) return;
     text = std::move(value);
     MarkForRedraw();
+    Relayout();
 }
 
 void Text::SetFont(std::string value) {
     if (font == value) return;
     font = std::move(value);
     MarkForRedraw();
+    Relayout();
 }
 
 void Text::SetFontSize(float value) {
     if (fontSize == value) return;
     fontSize = value;
     MarkForRedraw();
+    Relayout();
 }
 
 void Text::SetBold(bool value) {
     if (bold == value) return;
     bold = value;
     MarkForRedraw();
+    Relayout();
 }
 
 void Text::SetItalic(bool value) {

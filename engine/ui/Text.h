@@ -60,6 +60,7 @@ public:
     Vector2 Measure(float maxWidth) const;
 
 private:
+    void Relayout();  // a size change of the text reaches the enclosing layout
     std::string text;
     std::string font = "DejaVuSans";
     float fontSize = 36;
