@@ -103,11 +103,10 @@ void DialogView::AskConfirmation(const std::string& title, const std::string& me
         AnswerNativeQuestion(true);
         return;
     }
-    auto guard = Life();
     nativeAlert->OnButtonClicked()
-        .Subscribe(guard.Guard([this](const std::string& chosen) { OnNativeButtonClicked(chosen); }))
+        .Subscribe(Life().Guard([this](const std::string& chosen) { OnNativeButtonClicked(chosen); }))
         .AddTo(nativeSubscriptions);
-    nativeAlert->OnDismissed().Subscribe(guard.Guard([this](const Engine::Unit&) { OnNativeDismissed(); })).AddTo(nativeSubscriptions);
+    nativeAlert->OnDismissed().Subscribe(Life().Guard([this](const Engine::Unit&) { OnNativeDismissed(); })).AddTo(nativeSubscriptions);
     nativeAlert->Show(title, message, buttonLabel, CancelText);
 }
 
