@@ -167,6 +167,7 @@ TEST_F(LoginUserTest, DisposeCancelsThePendingRetry) {
 
 TEST(RegisterAccountTest, SuccessMarksTheRunRegisteredAndReportsAFriendCode) {
     ServerRig rig;
+    TestSupport::LogCapture log;
     Korvane::Gateway::AccountServerGateway account;
     account.Setup(rig.api, rig.settings);
     Korvane::Interactor::RegisterAccount registration;
@@ -194,6 +195,7 @@ TEST(RegisterAccountTest, SuccessMarksTheRunRegisteredAndReportsAFriendCode) {
 
 TEST(LoadDashboardTest, EveryDashboardLoadReadsTheProfileAgain) {
     ServerRig rig;
+    TestSupport::LogCapture log;
     Korvane::Gateway::UserServerGateway user;
     user.Setup(rig.api, rig.bus);
     Korvane::Interactor::LoadDashboard dashboard;

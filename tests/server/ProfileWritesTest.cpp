@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "server/gateway/AccountSettingsServerGateway.h"
+#include "server/gateway/AvatarServerGateway.h"
+#include "server/gateway/IAvatarSprites.h"
+#include "server/interactor/GetAvatar.h"
+#include "server/interactor/SaveAvatar.h"
+#include "server/interactor/SetHandType.h"
+#include "server/interactor/SetMarketingMessages.h"
+#include "tests/server/FakeUserGateway.h"
+#include "tests/server/ServerRig.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StreamRecorder.h"
+
+namespace {
+
+using ServerTests::ServerRig;
+
+struct Result {
+    bool success = false;
+    std::optional<std::string> error = "unset";
+};
+
+class ProfileWrites : public ::testing::Test {
+protected:
+    ProfileWrites() {
+        gateway.Setup(rig.api, user);
+        rig.prefs.SetString("AccessToken", "acc");
+        rig.api.SetCurrentTenantId("tenant-p");
+        user.user->UserId = "user/1";
+        user.user->PlayerId = "player-1";
+        user.user->HandType = 5;
+        user.user->MarketingMessages = true;
+    }
+    std::function<void()> Ok(Result& r) {
+        return [&r] { r.success = true; };
+    }
+    std::function<void(const std::optional<std::string>&)> Err(Result& r) {
+        return [&r](const std::optional<std::string>& e) { r.error = e; };
+    }
+
+    ServerRig rig;
+    TestSupport::LogCapture log;
+    ServerTests::FakeUserGateway user;
+    Korvane::Gateway::AccountSettingsServerGateway gateway;
+};
+
+TEST_F(ProfileWrites, EachWriteSendsItsBodyWithTheCurrentTenantsSignedInHeaders) {
+    struct Case {
+        std::function<void(Korvane::Gateway::AccountSettingsServerGateway&)> call;
+        const char* url;
+        const char* body;
+    } cases[] = {
+        {[](auto& g) { g.AddFriendCode("Bob", {}, {}); }, "game-service/api/Player/friend-code", R"({"friendCode":"Bob"})"},
+        {[](auto& g) { g.SetMarketingMessagesConsent(false, {}, {}); }, "game-service/api/Player/settings",
+         R"({"handColor":"Black","allowMarketingPermissions":"False"})"},
+        {[](auto& g) { g.SetHandType(3, {}, {}); }, "game-service/api/Player/settings",
+         R"({"handColor":"Brown30Percent","allowMarketingPermissions":"True"})"},
+        {[](auto& g) { g.SetHandType(9, {}, {}); }, "game-service/api/Player/settings",
+         R"({"handColor":"Yellow","allowMarketingPermissions":"True"})"},
+        {[](auto& g) { g.ChangeEmail("old@x.test", "new@x.test", {}, {}); }, "identity-service/api/user/email",
+         R"({"email":"new@x.test"})"},
+        {[](auto& g) { g.ChangePassword("a", "b", "c", {}, {}); }, "identity-service/api/user/password",
+         R"({"playerId":"player-1","currentPassword":"a","newPassword":"b","repeatPassword":"c"})"},
+        {[](auto& g) { g.ChangeDisplayName("Zed", {}, {}); }, "identity-service/api/user/displayName",
+         R"({"displayName":"Zed"})"},
+    };
+    for (const auto& c : cases) {
+        c.call(gateway);
+        const auto& r = rig.http.Last();
+        EXPECT_EQ(r.method, Engine::HttpMethod::Put);
+        EXPECT_EQ(r.url, std::string("https://api.korvane.test/") + c.url);
+        EXPECT_EQ(r.body, c.body);
+        EXPECT_EQ(r.headers.Get("x-tenant-id"), "tenant-p");
+        EXPECT_EQ(r.headers.Get("Authorization"), "Bearer acc");
+        EXPECT_EQ(r.headers.Get("Content-Type"), "application/json");
+        EXPECT_TRUE(r.headers.Has("x-correlation-id") && r.headers.Has("x-parent-id"));
+    }
+}
+
+TEST_F(ProfileWrites, SuccessUpdatesTheRecordBeforeTheCallback) {
+    Result hand, consent, email, name;
+    gateway.SetHandType(2, [&] { hand.success = user.user->HandType == 2; }, {});
+    rig.http.Respond(0, 200, "{}");
+    gateway.SetMarketingMessagesConsent(false, [&] { consent.success = !user.user->MarketingMessages; }, {});
+    rig.http.Respond(1, 204);
+    gateway.ChangeEmail("x", "n@x.test", [&] { email.success = user.user->Email == "n@x.test"; }, {});
+    rig.http.Respond(2, 200);
+    gateway.ChangeDisplayName("Neo", [&] { name.success = user.user->DisplayName == "Neo"; }, {});
+    rig.http.Respond(3, 200);
+    EXPECT_TRUE(hand.success && consent.success && email.success && name.success);
+}
+
+TEST_F(ProfileWrites, FailureTextsPerVariant) {
+    const std::string errorBody = R"({"title":"Nope","errors":{"email":["bad"]}})";
+    struct Case {
+        bool replyBody;  // the friend code, e-mail, password and display-name writes pass the body
+        std::optional<int> status;
+        std::optional<std::string> error;
+    } cases[] = {
+        // The classified text: a nested error object does not read as a flat one, so code and reason.
+        {false, 400, "400 Bad Request"},
+        {true, 400, R"({"title":"Nope","errors":{"email":["bad"]}})"},
+        {false, std::nullopt, std::nullopt},
+        {true, std::nullopt, std::nullopt},
+        {false, 500, "500 Internal Server Error"},
+    };
+    for (const auto& c : cases) {
+        Result r;
+        if (c.replyBody) {
+            gateway.ChangeEmail("a", "b@x.test", Ok(r), Err(r));
+        } else {
+            gateway.SetHandType(1, Ok(r), Err(r));
+        }
+        size_t i = rig.http.Count() - 1;
+        if (c.status) {
+            rig.http.Respond(i, *c.status, errorBody);
+        } else {
+            rig.http.FailNoResponse(i);
+        }
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.error, c.error);
+    }
+    EXPECT_EQ(user.user->HandType, 5);  // unchanged by the failures
+    EXPECT_EQ(user.user->Email, "");
+
+    // A 401 on either variant is the expired sign-in: the soft reboot follows.
+    Result expired;
+    gateway.ChangeDisplayName("X", Ok(expired), Err(expired));
+    rig.http.Respond(rig.http.Count() - 1, 401, "");
+    EXPECT_EQ(expired.error, "");
+    EXPECT_TRUE(rig.reboot.IsRebooting());
+    Result expiredToo;
+    gateway.SetHandType(1, Ok(expiredToo), Err(expiredToo));
+    rig.http.Respond(rig.http.Count() - 1, 401, "");
+    EXPECT_EQ(expiredToo.error, "Session expired");
+}
+
+TEST_F(ProfileWrites, MarketingConsentReportsOnlyWhenSwitchedOn) {
+    Korvane::Interactor::SetMarketingMessages marketing;
+    marketing.Setup(gateway, rig.bus);
+    Korvane::Interactor::SetHandType handType;
+    handType.Setup(gateway);
+    std::optional<std::string> failure = "unset";
+    marketing.Set(false, [&](const std::optional<std::string>& e) { failure = e; });
+    rig.http.Respond(0, 200);
+    EXPECT_EQ(rig.events.Count(), 0u);
+    marketing.Set(true, {});
+    rig.http.Respond(1, 200);
+    EXPECT_TRUE(rig.events.HasWith("SU-MarketingMessageOn", Korvane::Entity::Telemetry::TelemetryEventType::Ui,
+                                   "parameterValue", "SU-MarketingMessageOn"));
+    marketing.Set(true, [&](const std::optional<std::string>& e) { failure = e; });
+    rig.http.Respond(2, 400, R"({"title":"Bad"})");
+    EXPECT_EQ(failure, "Bad");
+    EXPECT_EQ(rig.events.Count("SU-MarketingMessageOn"), 1u);
+    bool ok = false;
+    handType.Set(4, [&] { ok = true; }, {});
+    EXPECT_NE(rig.http.Last().body.find("Brown60Percent"), std::string::npos);
+    rig.http.Respond(3, 200);
+    EXPECT_TRUE(ok);
+}
+
+class FakeSprites final : public Korvane::Gateway::IAvatarSprites, public Korvane::Gateway::IPictureDownload {
+public:
+    Engine::TexturePtr builtIn = Engine::Texture::Create(8, 8);
+    std::vector<std::pair<std::string, int64_t>> downloads;
+    std::function<void(Engine::TexturePtr)> pending;
+
+    Engine::TexturePtr GetAvatarByDefaultUrl(const std::string& url) const override {
+        builtIn->SetName(url);
+        return builtIn;
+    }
+    std::optional<std::vector<uint8_t>> ResizeAvatar(const Engine::TexturePtr& avatar) const override {
+        if (!avatar) return std::nullopt;
+        return std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0x00, 0x42};
+    }
+    void GetPicture(const std::string& url, int64_t maxBytes, std::function<void(Engine::TexturePtr)> callback) override {
+        downloads.emplace_back(url, maxBytes);
+        pending = std::move(callback);
+    }
+};
+
+TEST_F(ProfileWrites, AvatarAddressesAndTheHeldPicture) {
+    FakeSprites sprites;
+    Korvane::Interactor::GetAvatar getAvatar;
+    getAvatar.Setup(sprites, sprites);
+    std::vector<std::string> seen;
+    auto ok = [&](Engine::TexturePtr p) { seen.push_back(p ? "picture " + p->Name() : "none"); };
+    auto err = [&](const std::optional<std::string>& e) { seen.push_back("error " + e.value_or("<none>")); };
+    getAvatar.Get("", ok, err);
+    getAvatar.Get("avatar3", ok, err);
+    getAvatar.Get("https://cdn.test/a.png", ok, err);
+    ASSERT_EQ(sprites.downloads.size(), 1u);
+    EXPECT_EQ(sprites.downloads[0].second, 100000);
+    sprites.pending(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"error Avatar url is missing.", "picture avatar3",
+                                              "error Image retrieved for avatar is null"}));
+
+    Korvane::Gateway::AvatarServerGateway avatars;
+    avatars.Setup(user, getAvatar, sprites, rig.api);
+    TestSupport::StreamRecorder<Engine::Unit> changed(avatars.OnAvatarChanged());
+    user.user->AvatarUrl = "https://cdn.test/me.png";
+    int got = 0;
+    avatars.GetLocalUserAvatar([&](Engine::TexturePtr) { ++got; }, {});
+    auto downloaded = Engine::Texture::Create(4, 4);
+    sprites.pending(downloaded);
+    EXPECT_EQ(avatars.LocalUserAvatar(), downloaded);
+    EXPECT_EQ(changed.Count(), 1u);
+    avatars.GetLocalUserAvatar([&](Engine::TexturePtr p) { got += p == downloaded ? 10 : 100; }, {});
+    EXPECT_EQ(got, 11);  // the second one answered at once from memory
+    EXPECT_EQ(sprites.downloads.size(), 2u);
+    EXPECT_EQ(changed.Count(), 1u);
+    avatars.ClearAvatar();
+    EXPECT_EQ(avatars.LocalUserAvatar(), nullptr);
+}
+
+TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
+    FakeSprites sprites;
+    Korvane::Interactor::GetAvatar getAvatar;
+    getAvatar.Setup(sprites, sprites);
+    Korvane::Gateway::AvatarServerGateway avatars;
+    avatars.Setup(user, getAvatar, sprites, rig.api);
+    Korvane::Interactor::SaveAvatar save;
+    save.Setup(avatars);
+    TestSupport::StreamRecorder<Engine::Unit> changed(avatars.OnAvatarChanged());
+    auto photo = Engine::Texture::Create(600, 400);
+
+    Result r;
+    save.Save(photo, Ok(r), Err(r));
+    ASSERT_EQ(rig.http.Count(), 1u);
+    const auto& call = rig.http.Calls()[0];
+    EXPECT_TRUE(call.webRequest);  // the plain web request: no hook, no global timeouts
+    const auto& request = *call.request;
+    EXPECT_EQ(request.method, Engine::HttpMethod::Put);
+    EXPECT_EQ(request.url, "https://api.korvane.test/identity-service/api/User/register/user%2F1/profile-image");
+    EXPECT_EQ(request.headers.Size(), 2u);
+    EXPECT_EQ(request.headers.Get("Authorization"), "Bearer acc");
+    EXPECT_EQ(request.headers.Get("x-tenant-id"), "tenant-p");
+    ASSERT_EQ(request.multipart.size(), 1u);
+    EXPECT_EQ(request.multipart[0].name, "file");
+    EXPECT_EQ(request.multipart[0].fileName, "av.jpg");
+    EXPECT_EQ(request.multipart[0].contentType, "image/jpg");
+    EXPECT_EQ(request.multipart[0].bytes, std::string("\xFF\xD8\xFF\x00\x42", 5));
+    rig.http.Respond(0, 500, "server trouble");
+    EXPECT_TRUE(r.success);
+    EXPECT_EQ(avatars.LocalUserAvatar(), photo);  // the picture given, not the resized bytes
+    EXPECT_EQ(changed.Count(), 1u);
+    EXPECT_FALSE(rig.reboot.IsRebooting());
+
+    Result offline;
+    avatars.SetLocalUserAvatar(Engine::Texture::Create(2, 2), Ok(offline), Err(offline));
+    rig.http.FailNoResponse(1, "Couldn't connect to server");
+    EXPECT_EQ(offline.error, "Couldn't connect to server");
+    EXPECT_EQ(avatars.LocalUserAvatar(), photo);
+    // The registration screen passes no callbacks.
+    avatars.SetLocalUserAvatar(Engine::Texture::Create(2, 2), nullptr, nullptr);
+    rig.http.Respond(2, 200);
+    EXPECT_EQ(changed.Count(), 2u);
+}
+
+}  // namespace
