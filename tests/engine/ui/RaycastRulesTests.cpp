@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDrawList.h"
@@ -208,6 +210,41 @@ TEST_F(RaycastRules, AButtonDestroyedByItsOwnClickIsSafe) {
     loop.Frames(1);
     pointer.Click({100, 100});
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class Dropdowns : public TestSupport::SceneUiTest {};
+
+TEST_F(Dropdowns, AClickOpensTheListAndChoosingARowSetsTheValueAndCloses) {
+    auto view = MakeView("Settings");
+    auto& box = AddBox(view.CanvasObject(), "Country", {270, 800}, {300, 60});
+    auto& caption = box.CreateChild("Label").AddComponent<Text>();
+    auto& dropdown = box.AddComponent<Dropdown>();
+    dropdown.SetCaptionText(&caption);
+    dropdown.AddOptions({"Spain", "Italy", "Peru"});
+    dropdown.SetItemHeight(50);
+    std::vector<int> values;
+    auto sub = dropdown.OnValueChanged().Subscribe([&](int v) { values.push_back(v); });
+    EXPECT_EQ(caption.GetText(), "Spain");
+
+    pointer.Click({270, 800});
+    ASSERT_TRUE(dropdown.IsExpanded());
+    ASSERT_EQ(dropdown.Rows().size(), 3u);
+    // Rows of 50 below the dropdown's lower edge (770): the second row spans 670..720.
+    pointer.Click({200, 695});
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_THAT(values, ElementsAre(1));
+    EXPECT_EQ(caption.GetText(), "Italy");
+
+    pointer.Click({270, 800});
+    pointer.Click({270, 200});  // outside the list: closes without a change
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_THAT(values, ElementsAre(1));
+    dropdown.SetValue(7);  // clamped
+    EXPECT_EQ(dropdown.Value(), 2);
 }
 
 }  // namespace
