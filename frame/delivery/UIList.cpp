@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace Korvane::Delivery {
 
@@ -52,6 +53,8 @@ void UIList::Refresh(const std::vector<std::any>& info) {
     for (size_t k = 0; k < cells.size(); ++k) cells[k]->Init(info[size_t(cellIndices[k])], cellIndices[k]);
 }
 
-void UIList::ResetParentVerticalScrollView() {}
+void UIList::ResetParentVerticalScrollView() {
+    if (auto* scroll = GetComponentInParent<Engine::ScrollRect>(true)) scroll->SetNormalizedPosition({0, 1});
+}
 
 }  // namespace Korvane::Delivery
