@@ -5,6 +5,7 @@
 #include "frame/delivery/installers/BindingRow.h"
 #include "frame/delivery/installers/Installer.h"
 #include "frame/entity/AudioGameConfig.h"
+#include "frame/entity/GameSpriteConfig.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -13,13 +14,14 @@ namespace Korvane::Delivery::Installers {
 class GameInstaller final : public MonoInstaller {
 public:
     std::shared_ptr<Entity::AudioGameConfig> audioGameConfig;
+    std::shared_ptr<Entity::GameSpriteConfig> gameSpriteConfig;
 
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
         return {
             Pending("DetectGameInactivity"),
             Pending("CheckIfGameIsValidWhileWaitingForOpponent"),
-            Pending("GameSpriteConfig"),  // instance: gameSpriteConfig
+            Instance<Entity::GameSpriteConfig>(gameSpriteConfig.get(), "GameInstaller"),
             Pending("SelectHandInBattle"),
             Pending("UseExtraLife"),
             Pending("DetectPlayerLivesLocally"),

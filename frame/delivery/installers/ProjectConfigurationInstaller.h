@@ -6,6 +6,7 @@
 #include "frame/delivery/installers/Installer.h"
 #include "frame/entity/AnimationConfig.h"
 #include "frame/entity/AudioConfig.h"
+#include "frame/entity/SpriteConfig.h"
 #include "server/interactor/ApplicationSettings.h"
 
 namespace Korvane::Delivery::Installers {
@@ -17,6 +18,7 @@ public:
     std::shared_ptr<Interactor::ApplicationSettings> applicationSettings;
     std::shared_ptr<Entity::AnimationConfig> animationConfig;
     std::shared_ptr<Entity::AudioConfig> audioConfig;
+    std::shared_ptr<Entity::SpriteConfig> spriteConfig;
 
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
@@ -24,7 +26,7 @@ public:
             Instance<Interactor::ApplicationSettings>(applicationSettings.get(), "ProjectConfigurationInstaller"),
             Instance<Entity::AnimationConfig>(animationConfig.get(), "ProjectConfigurationInstaller"),
             Instance<Entity::AudioConfig>(audioConfig.get(), "ProjectConfigurationInstaller"),
-            Pending("SpriteConfig"),  // instance: spriteConfig
+            Instance<Entity::SpriteConfig>(spriteConfig.get(), "ProjectConfigurationInstaller"),
         };
     }
 };

@@ -236,6 +236,7 @@ protected:
         configuration->applicationSettings = std::make_shared<Korvane::Interactor::ApplicationSettings>();
         configuration->animationConfig = std::make_shared<Korvane::Entity::AnimationConfig>();
         configuration->audioConfig = std::make_shared<Korvane::Entity::AudioConfig>();
+        configuration->spriteConfig = std::make_shared<Korvane::Entity::SpriteConfig>();
         context.AddAssetInstaller(configuration);
     }
     FrameTests::FrameScene frame;
