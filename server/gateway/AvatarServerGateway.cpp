@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/net/IHttpClient.h"
+#include "frame/entity/SpriteConfig.h"
 #include "server/gateway/ApiCaller.h"
-#include "server/gateway/IAvatarSprites.h"
 #include "server/gateway/IUserGateway.h"
 #include "server/gateway/UrlText.h"
 #include "server/interactor/GetAvatar.h"
@@ -12,11 +12,11 @@
 namespace Korvane::Gateway {
 
 void AvatarServerGateway::Inject(Engine::Resolver& resolve) {
-    Setup(resolve.Get<IUserGateway>(), resolve.Get<Interactor::GetAvatar>(), resolve.Get<IAvatarSprites>(),
+    Setup(resolve.Get<IUserGateway>(), resolve.Get<Interactor::GetAvatar>(), resolve.Get<Entity::SpriteConfig>(),
           resolve.Get<ApiCaller>());
 }
 
-void AvatarServerGateway::Setup(IUserGateway& user, Interactor::GetAvatar& avatars, const IAvatarSprites& s,
+void AvatarServerGateway::Setup(IUserGateway& user, Interactor::GetAvatar& avatars, const Entity::SpriteConfig& s,
                                 ApiCaller& api) {
     userGateway = &user;
     getAvatar = &avatars;
@@ -48,7 +48,7 @@ void AvatarServerGateway::SetLocalUserAvatar(Engine::TexturePtr picture, std::fu
 
 void AvatarServerGateway::Upload(Engine::TexturePtr picture, std::function<void()> onSuccess,
                                  std::function<void(const std::optional<std::string>&)> onError) {
-    auto jpeg = sprites->ResizeAvatar(picture);
+    auto jpeg = Entity::SpriteConfig::ResizeAvatar(picture);
     if (!jpeg) {
         Engine::Log::Error("Error: the avatar picture could not be prepared for the upload");
         if (onError) onError(std::string("The avatar picture could not be prepared"));

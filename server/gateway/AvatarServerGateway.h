@@ -6,6 +6,9 @@
 #include "engine/core/Subject.h"
 #include "server/gateway/IAvatarGateway.h"
 
+namespace Korvane::Entity {
+class SpriteConfig;
+}
 namespace Korvane::Interactor {
 class GetAvatar;
 }
@@ -13,7 +16,6 @@ class GetAvatar;
 namespace Korvane::Gateway {
 
 class ApiCaller;
-class IAvatarSprites;
 class IUserGateway;
 
 // The signed-in player's avatar: fetched once and held, or uploaded as a new photo (multipart PUT through the
@@ -21,7 +23,7 @@ class IUserGateway;
 class AvatarServerGateway final : public IAvatarGateway, public Engine::Initializable {
 public:
     void Inject(Engine::Resolver& resolve);
-    void Setup(IUserGateway& userGateway, Interactor::GetAvatar& getAvatar, const IAvatarSprites& sprites,
+    void Setup(IUserGateway& userGateway, Interactor::GetAvatar& getAvatar, const Entity::SpriteConfig& sprites,
                ApiCaller& apiCaller);
     void Initialize() override {}
 
@@ -39,7 +41,7 @@ private:
 
     IUserGateway* userGateway = nullptr;
     Interactor::GetAvatar* getAvatar = nullptr;
-    const IAvatarSprites* sprites = nullptr;
+    const Entity::SpriteConfig* sprites = nullptr;
     ApiCaller* apiCaller = nullptr;
     Engine::TexturePtr localUserAvatar;
     Engine::Subject<Engine::Unit> onAvatarChanged;

@@ -1,14 +1,15 @@
 #include "server/interactor/GetAvatar.h"
 
-#include "server/gateway/IAvatarSprites.h"
+#include "frame/entity/SpriteConfig.h"
+#include "server/gateway/IPictureDownload.h"
 
 namespace Korvane::Interactor {
 
 void GetAvatar::Inject(Engine::Resolver& resolve) {
-    Setup(resolve.Get<Gateway::IAvatarSprites>(), resolve.Get<Gateway::IPictureDownload>());
+    Setup(resolve.Get<Entity::SpriteConfig>(), resolve.Get<Gateway::IPictureDownload>());
 }
 
-void GetAvatar::Setup(const Gateway::IAvatarSprites& s, Gateway::IPictureDownload& d) {
+void GetAvatar::Setup(const Entity::SpriteConfig& s, Gateway::IPictureDownload& d) {
     sprites = &s;
     download = &d;
 }

@@ -10,8 +10,10 @@
 #include "engine/core/Resolver.h"
 #include "engine/media/Texture.h"
 
+namespace Korvane::Entity {
+class SpriteConfig;
+}
 namespace Korvane::Gateway {
-class IAvatarSprites;
 class IPictureDownload;
 }
 
@@ -23,7 +25,7 @@ public:
     static constexpr int64_t MaxAvatarBytes = 100000;
 
     void Inject(Engine::Resolver& resolve);
-    void Setup(const Gateway::IAvatarSprites& sprites, Gateway::IPictureDownload& download);
+    void Setup(const Entity::SpriteConfig& sprites, Gateway::IPictureDownload& download);
     void Initialize() override {}
     void Dispose() override;
 
@@ -31,7 +33,7 @@ public:
              std::function<void(const std::optional<std::string>&)> onFailure);
 
 private:
-    const Gateway::IAvatarSprites* sprites = nullptr;
+    const Entity::SpriteConfig* sprites = nullptr;
     Gateway::IPictureDownload* download = nullptr;
     Engine::CompositeDisposable disposables;
     Engine::Lifetime life;

@@ -2,12 +2,14 @@
 
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
-#include "server/gateway/IAvatarSprites.h"
+#include "engine/media/ImageCodec.h"
+#include "frame/entity/SpriteConfig.h"
+#include "server/gateway/IPictureDownload.h"
 #include "server/interactor/GetAvatar.h"
 #include "server/interactor/SaveAvatar.h"
 #include "server/interactor/SetHandType.h"
 #include "server/interactor/SetMarketingMessages.h"
-#include "tests/server/FakeUserGateway.h"
+#include "tests/support/FakeUserGateway.h"
 #include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StreamRecorder.h"
@@ -25,6 +27,7 @@ class ProfileWrites : public ::testing::Test {
 protected:
     ProfileWrites() {
         gateway.Setup(rig.api, user);
+        user.user = Korvane::Entity::User{};
         rig.prefs.SetString("AccessToken", "acc");
         rig.api.SetCurrentTenantId("tenant-p");
         user.user->UserId = "user/1";
@@ -41,7 +44,7 @@ protected:
 
     ServerRig rig;
     TestSupport::LogCapture log;
-    ServerTests::FakeUserGateway user;
+    TestSupport::FakeUserGateway user;
     Korvane::Gateway::AccountSettingsServerGateway gateway;
 };
 
@@ -160,40 +163,42 @@ TEST_F(ProfileWrites, MarketingConsentReportsOnlyWhenSwitchedOn) {
     EXPECT_TRUE(ok);
 }
 
-class FakeSprites final : public Korvane::Gateway::IAvatarSprites, public Korvane::Gateway::IPictureDownload {
+class FakeDownload final : public Korvane::Gateway::IPictureDownload {
 public:
-    Engine::TexturePtr builtIn = Engine::Texture::Create(8, 8);
     std::vector<std::pair<std::string, int64_t>> downloads;
     std::function<void(Engine::TexturePtr)> pending;
-
-    Engine::TexturePtr GetAvatarByDefaultUrl(const std::string& url) const override {
-        builtIn->SetName(url);
-        return builtIn;
-    }
-    std::optional<std::vector<uint8_t>> ResizeAvatar(const Engine::TexturePtr& avatar) const override {
-        if (!avatar) return std::nullopt;
-        return std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0x00, 0x42};
-    }
     void GetPicture(const std::string& url, int64_t maxBytes, std::function<void(Engine::TexturePtr)> callback) override {
         downloads.emplace_back(url, maxBytes);
         pending = std::move(callback);
     }
 };
 
+Korvane::Entity::SpriteConfig Sprites() {
+    Korvane::Entity::SpriteConfig sprites;
+    for (const char* id : {"avatar1", "avatar3"}) {
+        auto texture = Engine::Texture::Create(8, 8);
+        texture->SetName(id);
+        sprites.defaultAvatarsByUrl.push_back({id, texture});
+    }
+    return sprites;
+}
+
 TEST_F(ProfileWrites, AvatarAddressesAndTheHeldPicture) {
-    FakeSprites sprites;
+    auto sprites = Sprites();
+    FakeDownload download;
     Korvane::Interactor::GetAvatar getAvatar;
-    getAvatar.Setup(sprites, sprites);
+    getAvatar.Setup(sprites, download);
     std::vector<std::string> seen;
     auto ok = [&](Engine::TexturePtr p) { seen.push_back(p ? "picture " + p->Name() : "none"); };
     auto err = [&](const std::optional<std::string>& e) { seen.push_back("error " + e.value_or("<none>")); };
     getAvatar.Get("", ok, err);
     getAvatar.Get("avatar3", ok, err);
     getAvatar.Get("https://cdn.test/a.png", ok, err);
-    ASSERT_EQ(sprites.downloads.size(), 1u);
-    EXPECT_EQ(sprites.downloads[0].second, 100000);
-    sprites.pending(nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"error Avatar url is missing.", "picture avatar3",
+    getAvatar.Get("unknown-id", ok, err);  // the first built-in avatar
+    ASSERT_EQ(download.downloads.size(), 1u);
+    EXPECT_EQ(download.downloads[0].second, 100000);
+    download.pending(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"error Avatar url is missing.", "picture avatar3", "picture avatar1",
                                               "error Image retrieved for avatar is null"}));
 
     Korvane::Gateway::AvatarServerGateway avatars;
@@ -203,21 +208,22 @@ TEST_F(ProfileWrites, AvatarAddressesAndTheHeldPicture) {
     int got = 0;
     avatars.GetLocalUserAvatar([&](Engine::TexturePtr) { ++got; }, {});
     auto downloaded = Engine::Texture::Create(4, 4);
-    sprites.pending(downloaded);
+    download.pending(downloaded);
     EXPECT_EQ(avatars.LocalUserAvatar(), downloaded);
     EXPECT_EQ(changed.Count(), 1u);
     avatars.GetLocalUserAvatar([&](Engine::TexturePtr p) { got += p == downloaded ? 10 : 100; }, {});
     EXPECT_EQ(got, 11);  // the second one answered at once from memory
-    EXPECT_EQ(sprites.downloads.size(), 2u);
+    EXPECT_EQ(download.downloads.size(), 2u);
     EXPECT_EQ(changed.Count(), 1u);
     avatars.ClearAvatar();
     EXPECT_EQ(avatars.LocalUserAvatar(), nullptr);
 }
 
 TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
-    FakeSprites sprites;
+    auto sprites = Sprites();
+    FakeDownload download;
     Korvane::Interactor::GetAvatar getAvatar;
-    getAvatar.Setup(sprites, sprites);
+    getAvatar.Setup(sprites, download);
     Korvane::Gateway::AvatarServerGateway avatars;
     avatars.Setup(user, getAvatar, sprites, rig.api);
     Korvane::Interactor::SaveAvatar save;
@@ -240,7 +246,13 @@ TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
     EXPECT_EQ(request.multipart[0].name, "file");
     EXPECT_EQ(request.multipart[0].fileName, "av.jpg");
     EXPECT_EQ(request.multipart[0].contentType, "image/jpg");
-    EXPECT_EQ(request.multipart[0].bytes, std::string("\xFF\xD8\xFF\x00\x42", 5));
+    const auto& bytes = request.multipart[0].bytes;
+    auto decoded = Engine::ImageCodec::Decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(decoded.texture) << decoded.error;  // a JPEG of the picture scaled to 300 by 300
+    EXPECT_EQ(Engine::ImageCodec::Sniff(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
+              Engine::ImageFormat::Jpeg);
+    EXPECT_EQ(decoded.texture->Width(), 300);
+    EXPECT_EQ(decoded.texture->Height(), 300);
     rig.http.Respond(0, 500, "server trouble");
     EXPECT_TRUE(r.success);
     EXPECT_EQ(avatars.LocalUserAvatar(), photo);  // the picture given, not the resized bytes
