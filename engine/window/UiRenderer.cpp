@@ -1,9 +1,10 @@
 #include "engine/window/UiRenderer.h"
 
-#include <SDL.h>
+#include <SDL.h>  // the surfaces of rendered text
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/scene/Camera.h"
@@ -28,9 +29,15 @@ uint32_t Pack(Color c, float alpha) {
     return r | g << 8 | b << 16 | a << 24;
 }
 
-SDL_Color Unpack(uint32_t rgba) {
-    return {Uint8(rgba & 0xFF), Uint8(rgba >> 8 & 0xFF), Uint8(rgba >> 16 & 0xFF), Uint8(rgba >> 24)};
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+Rgba Unpack(uint32_t rgba) {
+    return {uint8_t(rgba & 0xFF), uint8_t(rgba >> 8 & 0xFF), uint8_t(rgba >> 16 & 0xFF), uint8_t(rgba >> 24)};
 }
+
+DrawVertex Vertex(SDL_FPoint at, Rgba c, float u, float v) { return {at.x, at.y, c.r, c.g, c.b, c.a, u, v}; }
 
 }  // namespace
 
@@ -53,20 +60,16 @@ struct UiRenderer::Mapping {
     float PixelsPerUnit() const { return ey.Length(); }
 };
 
-UiRenderer::UiRenderer(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f) {}
+UiRenderer::UiRenderer(IDrawBackend& b, FontLibrary& f) : backend(b), fonts(f) {}
 
 UiRenderer::~UiRenderer() { Release(INT64_MAX); }
 
-void UiRenderer::DrawFrame(int, int height) {
+void UiRenderer::DrawFrame(int width, int height) {
     ++frame;
     stats = {};
     screenHeight = height;
-    SDL_RenderSetClipRect(renderer, nullptr);
+    backend.BeginFrame(width, height);
     clipOn = false;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     std::vector<Camera*> cameras;
     Camera::AllEnabled(cameras);
@@ -75,14 +78,12 @@ void UiRenderer::DrawFrame(int, int height) {
             Flush();
             const Rect area = camera->PixelRect();
             const Color c = camera->BackgroundColor();
-            SDL_Rect r{int(std::floor(area.x)), int(std::floor(height - area.YMax())), int(std::ceil(area.width)),
-                       int(std::ceil(area.height))};
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255);
-            SDL_RenderSetClipRect(renderer, nullptr);
+            const int x0 = int(std::floor(area.x));
+            const int top = int(std::floor(height - area.YMax()));
+            const DrawRect r{x0, top, int(std::ceil(area.XMax())) - x0, int(std::ceil(height - area.y)) - top};
+            backend.SetClip(nullptr);
             clipOn = false;
-            SDL_RenderFillRect(renderer, &r);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            backend.FillOpaque(r, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b));
         }
         scratch.clear();
         UiDrawList::Collect(camera, scratch);
@@ -92,7 +93,7 @@ void UiRenderer::DrawFrame(int, int height) {
     UiDrawList::Collect(nullptr, scratch);
     DrawItems(scratch);
     Flush();
-    SDL_RenderSetClipRect(renderer, nullptr);
+    backend.SetClip(nullptr);
     clipOn = false;
     if (frame % 30 == 0) Release(frame - keepFrames);
     stats.cachedTextures = textures.size();
@@ -121,15 +122,15 @@ void UiRenderer::SetClip(const UiDrawItem& item) {
     clipOn = item.clipped;
     clipRect = item.clip;
     if (!clipOn) {
-        SDL_RenderSetClipRect(renderer, nullptr);
+        backend.SetClip(nullptr);
         return;
     }
     const int x0 = int(std::floor(clipRect.x));
     const int x1 = int(std::ceil(clipRect.XMax()));
     const int top = int(std::floor(screenHeight - clipRect.YMax()));
     const int bottom = int(std::ceil(screenHeight - clipRect.y));
-    SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-    SDL_RenderSetClipRect(renderer, &r);
+    const DrawRect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    backend.SetClip(&r);
 }
 
 
@@ -154,24 +155,24 @@ bool MakeMapping(const Graphic& graphic, float screenHeight, M& m) {
 
 }  // namespace
 
-void UiRenderer::Quad(SDL_Texture* texture, const Mapping& map, float x0, float y0, float x1, float y1, float u0,
+void UiRenderer::Quad(DrawTexture* texture, const Mapping& map, float x0, float y0, float x1, float y1, float u0,
                       float v0, float u1, float v1, uint32_t rgba) {
     if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Color c = Unpack(rgba);
+    const Rgba c = Unpack(rgba);
     if (texture != batchTexture) {
         Flush();
         batchTexture = texture;
     }
     const int base = int(vertices.size());
     // Top-left, top-right, bottom-right, bottom-left (local y up: y1 is the top).
-    vertices.push_back({map.Map(x0, y1), c, {u0, v0}});
-    vertices.push_back({map.Map(x1, y1), c, {u1, v0}});
-    vertices.push_back({map.Map(x1, y0), c, {u1, v1}});
-    vertices.push_back({map.Map(x0, y0), c, {u0, v1}});
+    vertices.push_back(Vertex(map.Map(x0, y1), c, u0, v0));
+    vertices.push_back(Vertex(map.Map(x1, y1), c, u1, v0));
+    vertices.push_back(Vertex(map.Map(x1, y0), c, u1, v1));
+    vertices.push_back(Vertex(map.Map(x0, y0), c, u0, v1));
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
 }
 
-void UiRenderer::Fan(SDL_Texture* texture, const std::vector<SDL_Vertex>& ring) {
+void UiRenderer::Fan(DrawTexture* texture, const std::vector<DrawVertex>& ring) {
     if (ring.size() < 3) return;
     if (texture != batchTexture) {
         Flush();
@@ -197,7 +198,7 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
     if ((rgba >> 24) == 0) return;
     Rect r = map.rect;
     const SpritePtr& sprite = image.GetSprite();
-    SDL_Texture* tex = sprite && sprite->GetTexture() ? Upload(sprite->GetTexture()) : nullptr;
+    DrawTexture* tex = sprite && sprite->GetTexture() ? Upload(sprite->GetTexture()) : nullptr;
     if (!tex) {
         if (sprite && sprite->GetTexture()) return;  // a picture that could not be uploaded draws nothing
         if (image.GetType() == Image::Type::Filled && image.FillAmount() < 1) {
@@ -292,7 +293,7 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
             }
             // A fan from the centre, starting straight up, sweeping the filled angle; the outline follows the
             // rectangle's edges, passing through each corner inside the sweep.
-            const SDL_Color c = Unpack(rgba);
+            const Rgba c = Unpack(rgba);
             const float sign = image.FillClockwise() ? 1.f : -1.f;
             const float sweep = amount * 2 * std::numbers::pi_v<float>;
             auto point = [&](float angle) {
@@ -301,12 +302,11 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
                 const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
                 const float fx = 0.5f + dx * k;
                 const float fy = 0.5f + dy * k;
-                return SDL_Vertex{map.Map(r.x + fx * r.width, r.y + fy * r.height), c,
-                                  {u0 + (u1 - u0) * fx, v1 - (v1 - v0) * fy}};
+                return Vertex(map.Map(r.x + fx * r.width, r.y + fy * r.height), c, u0 + (u1 - u0) * fx,
+                              v1 - (v1 - v0) * fy);
             };
-            std::vector<SDL_Vertex> ring;
-            ring.push_back({map.Map(r.x + r.width / 2, r.y + r.height / 2), c,
-                            {(u0 + u1) / 2, (v0 + v1) / 2}});
+            std::vector<DrawVertex> ring;
+            ring.push_back(Vertex(map.Map(r.x + r.width / 2, r.y + r.height / 2), c, (u0 + u1) / 2, (v0 + v1) / 2));
             ring.push_back(point(0));
             const float quarter = std::numbers::pi_v<float> / 2;
             for (float corner = quarter / 2; corner < sweep; corner += quarter) ring.push_back(point(corner));
@@ -327,7 +327,7 @@ void UiRenderer::DrawRawImage(const RawImage& raw, const UiDrawItem& item) {
         DrawSolid(item, map, r, rgba);
         return;
     }
-    SDL_Texture* tex = Upload(raw.GetTexture());
+    DrawTexture* tex = Upload(raw.GetTexture());
     if (!tex) return;
     const Rect uv = raw.UvRect();
     if (uv.width <= 0 || uv.height <= 0) return;
@@ -394,7 +394,7 @@ void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
         if (!piece.sprite.empty()) {
             SpritePtr s = text.FindInlineSprite(piece.sprite);
             if (!s || !s->GetTexture()) continue;
-            SDL_Texture* tex = Upload(s->GetTexture());
+            DrawTexture* tex = Upload(s->GetTexture());
             if (!tex) continue;
             const uint32_t rgba = Pack(Color(1, 1, 1, piece.color.a), item.groupAlpha);
             Quad(tex, map, x0, top - piece.height / ppu, x0 + piece.width / ppu, top, s->U0(), s->V0(), s->U1(),
@@ -421,27 +421,24 @@ void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
     }
 }
 
-SDL_Texture* UiRenderer::Upload(const TexturePtr& texture) {
+DrawTexture* UiRenderer::Upload(const TexturePtr& texture) {
     if (!texture || texture->Empty()) return nullptr;
     CachedTexture& entry = textures[texture->Id()];
     entry.lastUsed = frame;
     if (entry.texture && entry.version == texture->Version()) return entry.texture;
+    Flush();  // queued quads must see the old pixels
     if (entry.texture && (entry.width != texture->Width() || entry.height != texture->Height())) {
-        Flush();
-        SDL_DestroyTexture(entry.texture);
+        backend.DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->Width(),
-                                          texture->Height());
+        entry.texture = backend.CreateTexture(texture->Width(), texture->Height(), texture->Pixels().data());
         if (!entry.texture) return nullptr;
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.width = texture->Width();
         entry.height = texture->Height();
     } else {
-        Flush();  // queued quads must see the old pixels
+        backend.UpdateTexture(entry.texture, texture->Pixels().data());
     }
-    SDL_UpdateTexture(entry.texture, nullptr, texture->Pixels().data(), texture->Width() * 4);
     entry.version = texture->Version();
     entry.source = texture;
     return entry.texture;
@@ -463,11 +460,16 @@ const UiRenderer::CachedText* UiRenderer::RenderedText(const TextPiece& piece) {
     CachedText entry;
     entry.lastUsed = frame;
     if (SDL_Surface* surface = fonts.Render(piece.text, piece.face)) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        // Rows of a surface may be padded; the backend takes them packed.
+        std::vector<uint8_t> pixels(size_t(surface->w) * surface->h * 4);
+        for (int y = 0; y < surface->h; ++y) {
+            std::memcpy(&pixels[size_t(y) * surface->w * 4], static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                        size_t(surface->w) * 4);
+        }
+        entry.texture = backend.CreateTexture(surface->w, surface->h, pixels.data());
         entry.width = surface->w;
         entry.height = surface->h;
         SDL_FreeSurface(surface);
-        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     auto& stored = texts[key] = entry;
     return stored.texture ? &stored : nullptr;
@@ -478,7 +480,7 @@ void UiRenderer::Release(int64_t olderThan) {
     batchTexture = nullptr;
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastUsed < olderThan || it->second.source.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) backend.DestroyTexture(it->second.texture);
             it = textures.erase(it);
         } else {
             ++it;
@@ -486,7 +488,7 @@ void UiRenderer::Release(int64_t olderThan) {
     }
     for (auto it = texts.begin(); it != texts.end();) {
         if (it->second.lastUsed < olderThan) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) backend.DestroyTexture(it->second.texture);
             it = texts.erase(it);
         } else {
             ++it;
@@ -496,8 +498,7 @@ void UiRenderer::Release(int64_t olderThan) {
 }
 void UiRenderer::Flush() {
     if (vertices.empty()) return;
-    SDL_RenderGeometry(renderer, batchTexture, vertices.data(), int(vertices.size()), indices.data(),
-                       int(indices.size()));
+    backend.DrawTriangles(batchTexture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
     ++stats.batches;
     vertices.clear();
     indices.clear();

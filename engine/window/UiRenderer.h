@@ -9,11 +9,9 @@
 #include "engine/media/Texture.h"
 #include "engine/scene/Rect.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/window/IDrawBackend.h"
 #include "engine/window/TextLayout.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace Engine {
 
@@ -23,14 +21,14 @@ class RawImage;
 class Text;
 
 // Draws the canvases of every enabled camera (by depth, each camera's background first when it clears it)
-// and then the overlay canvases into an SDL renderer: images (simple, sliced, filled), raw images (with
+// and then the overlay canvases through a draw backend (SDL's renderer in a window, our rasterizer headless): images (simple, sliced, filled), raw images (with
 // scrolling and repeating texture rectangles), text labels with their styled runs and inline sprites, each
 // tinted by its colour and faded by its canvas groups, clipped by its masks. Geometry follows each
 // rectangle's world corners, so rotated and scaled objects draw as such. Uploaded textures and rendered
 // text stay cached while they are used and are released a few seconds after their last use.
 class UiRenderer {
 public:
-    UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    UiRenderer(IDrawBackend& backend, FontLibrary& fonts);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -49,7 +47,7 @@ public:
 private:
     struct Mapping;
     struct CachedTexture {
-        SDL_Texture* texture = nullptr;
+        DrawTexture* texture = nullptr;
         uint64_t version = 0;
         int width = 0;
         int height = 0;
@@ -57,7 +55,7 @@ private:
         int64_t lastUsed = 0;
     };
     struct CachedText {
-        SDL_Texture* texture = nullptr;
+        DrawTexture* texture = nullptr;
         int width = 0;
         int height = 0;
         int64_t lastUsed = 0;
@@ -78,25 +76,25 @@ private:
     void DrawText(const Text& text, const UiDrawItem& item);
     void DrawSolid(const UiDrawItem& item, const Mapping& map, Rect r, uint32_t rgba);
 
-    SDL_Texture* Upload(const TexturePtr& texture);
+    DrawTexture* Upload(const TexturePtr& texture);
     const CachedText* RenderedText(const TextPiece& piece);
     // Queues a quad (local rectangle x0,y0-x1,y1 with texture coordinates u0,v0 at its top-left and u1,v1 at
     // its bottom-right) for the given texture.
-    void Quad(SDL_Texture* texture, const Mapping& map, float x0, float y0, float x1, float y1, float u0, float v0,
+    void Quad(DrawTexture* texture, const Mapping& map, float x0, float y0, float x1, float y1, float u0, float v0,
               float u1, float v1, uint32_t rgba);
-    void Fan(SDL_Texture* texture, const std::vector<SDL_Vertex>& ring);
+    void Fan(DrawTexture* texture, const std::vector<DrawVertex>& ring);
     void SetClip(const UiDrawItem& item);
     void Flush();
     void Release(int64_t olderThan);
 
-    SDL_Renderer* renderer;
+    IDrawBackend& backend;
     FontLibrary& fonts;
     int screenHeight = 0;
     int64_t frame = 0;
     Stats stats;
 
-    SDL_Texture* batchTexture = nullptr;
-    std::vector<SDL_Vertex> vertices;
+    DrawTexture* batchTexture = nullptr;
+    std::vector<DrawVertex> vertices;
     std::vector<int> indices;
     bool clipOn = false;
     Rect clipRect;

@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/window/FontLibrary.h"
+#include "engine/window/SdlDrawBackend.h"
+#include "engine/window/SoftwareDrawBackend.h"
 #include "engine/window/TextLayout.h"
 #include "engine/window/UiRenderer.h"
 
@@ -19,12 +21,10 @@ namespace Engine {
 struct Window::SdlState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* offscreen = nullptr;
     bool mouseDown = false;
 
     ~SdlState() {
         if (renderer) SDL_DestroyRenderer(renderer);
-        if (offscreen) SDL_FreeSurface(offscreen);
         if (window) SDL_DestroyWindow(window);
     }
 };
@@ -58,8 +58,13 @@ Window::Window(MainLoop& l, WindowOptions o) : loop(l), options(std::move(o)), h
     } else {
         Open();
     }
+    if (sdl->renderer) {
+        backend = std::make_unique<SdlDrawBackend>(sdl->renderer);
+    } else {
+        backend = std::make_unique<SoftwareDrawBackend>();
+    }
     fonts = std::make_unique<FontLibrary>();
-    ui = std::make_unique<UiRenderer>(sdl->renderer, *fonts);
+    ui = std::make_unique<UiRenderer>(*backend, *fonts);
     UpdateScreenSize();
     FontLibrary* f = fonts.get();
     Text::SetMeasurer([f](const Text& label, float maxWidth) { return MeasureWith(*f, label, maxWidth); });
@@ -73,6 +78,7 @@ Window::~Window() {
     Text::SetMeasurer(nullptr);
     ui.reset();
     fonts.reset();
+    backend.reset();
     sdl.reset();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -113,15 +119,15 @@ void Window::OpenOffscreen() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         videoStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     }
-    sdl->offscreen = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (sdl->offscreen) sdl->renderer = SDL_CreateSoftwareRenderer(sdl->offscreen);
-    if (!sdl->renderer) Log::Error(std::string("[Window] No offscreen renderer: ") + SDL_GetError());
 }
 
 void Window::UpdateScreenSize() {
     int w = options.width;
     int h = options.height;
-    if (sdl->renderer) SDL_GetRendererOutputSize(sdl->renderer, &w, &h);
+    if (sdl->renderer && SDL_GetRendererOutputSize(sdl->renderer, &w, &h) != 0) {
+        w = options.width;
+        h = options.height;
+    }
     if (w != width || h != height) {
         width = w;
         height = h;
@@ -217,19 +223,17 @@ void Window::HandleEvent(const SDL_Event& e) {
 }
 
 void Window::Render() {
-    if (!sdl->renderer) return;
     UpdateScreenSize();
     ui->DrawFrame(width, height);
-    if (sdl->window) SDL_RenderPresent(sdl->renderer);
+    backend->Present();
 }
 
 TexturePtr Window::Capture() {
-    if (!sdl->renderer) return nullptr;
     UpdateScreenSize();
     ui->DrawFrame(width, height);
     auto frame = Texture::Create(width, height);
     auto pixels = frame->EditPixels();
-    if (SDL_RenderReadPixels(sdl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+    if (!backend->ReadPixels(pixels.data(), width, height)) {
         Log::Warning(std::string("[Window] Cannot read the frame: ") + SDL_GetError());
         return nullptr;
     }

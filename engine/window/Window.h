@@ -7,11 +7,11 @@
 #include "engine/media/Texture.h"
 
 union SDL_Event;
-struct SDL_Renderer;
 
 namespace Engine {
 
 class FontLibrary;
+class IDrawBackend;
 class MainLoop;
 class UiRenderer;
 
@@ -71,6 +71,7 @@ private:
     bool videoStarted = false;
     struct SdlState;
     std::unique_ptr<SdlState> sdl;
+    std::unique_ptr<IDrawBackend> backend;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<UiRenderer> ui;
     Subscription inputPump;

@@ -140,6 +140,13 @@ TEST_F(WindowScreenshot, TheSameSceneGivesByteIdenticalScreenshots) {
     label.SetFontSize(30);
     loop.Frames(1);
     auto first = Engine::ImageCodec::EncodePng(*window->Capture());
+    // A fresh window starts with empty caches of textures, text and layout.
+    Engine::WindowOptions options;
+    options.headless = true;
+    options.width = 200;
+    options.height = 300;
+    window.reset();
+    window = std::make_unique<Engine::Window>(loop.Loop(), options);
     loop.Frames(3);
     auto second = Engine::ImageCodec::EncodePng(*window->Capture());
     ASSERT_TRUE(first && second);

@@ -1,0 +1,373 @@
+#include "engine/window/SoftwareDrawBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+
+// x / 255, rounded, exact for 0 <= x <= 255 * 255.
+inline uint32_t Div255(uint32_t x) { return ((x + 128) * 257) >> 16; }
+
+inline void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+}  // namespace
+
+struct SoftwareDrawBackend::Texture {
+    int width = 0;
+    int height = 0;
+    // Level 0 is the picture, premultiplied; each further level halves it (made on first need).
+    std::vector<std::vector<uint8_t>> levels;
+    std::vector<std::pair<int, int>> sizes;
+
+    void Set(const uint8_t* rgba) {
+        levels.assign(1, std::vector<uint8_t>(size_t(width) * height * 4));
+        sizes.assign(1, {width, height});
+        uint8_t* out = levels[0].data();
+        for (size_t i = 0; i < size_t(width) * height; ++i) {
+            const uint32_t a = rgba[i * 4 + 3];
+            out[i * 4] = uint8_t(Div255(rgba[i * 4] * a));
+            out[i * 4 + 1] = uint8_t(Div255(rgba[i * 4 + 1] * a));
+            out[i * 4 + 2] = uint8_t(Div255(rgba[i * 4 + 2] * a));
+            out[i * 4 + 3] = uint8_t(a);
+        }
+    }
+
+    // The level for a shrink of `texelsPerPixel` (1 or less: level 0).
+    int LevelFor(float texelsPerPixel) {
+        int level = 0;
+        while (texelsPerPixel >= 2.f && sizes[level].first > 1 && sizes[level].second > 1) {
+            if (level + 1 >= int(levels.size())) Halve();
+            texelsPerPixel /= 2.f;
+            ++level;
+        }
+        return level;
+    }
+
+    void Halve() {
+        const auto [w, h] = sizes.back();
+        const int nw = std::max(1, w / 2);
+        const int nh = std::max(1, h / 2);
+        std::vector<uint8_t> next(size_t(nw) * nh * 4);
+        const std::vector<uint8_t>& src = levels.back();
+        for (int y = 0; y < nh; ++y) {
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                for (int c = 0; c < 4; ++c) {
+                    const uint32_t sum = src[(size_t(y0) * w + x0) * 4 + c] + src[(size_t(y0) * w + x1) * 4 + c] +
+                                         src[(size_t(y1) * w + x0) * 4 + c] + src[(size_t(y1) * w + x1) * 4 + c];
+                    next[(size_t(y) * nw + x) * 4 + c] = uint8_t((sum + 2) / 4);
+                }
+            }
+        }
+        levels.push_back(std::move(next));
+        sizes.push_back({nw, nh});
+    }
+};
+
+SoftwareDrawBackend::~SoftwareDrawBackend() {
+    for (Texture* t : live) delete t;
+}
+
+void SoftwareDrawBackend::BeginFrame(int w, int h) {
+    width = std::max(0, w);
+    height = std::max(0, h);
+    frame.resize(size_t(width) * height * 4);
+    const uint32_t black = 0xFF000000u;
+    for (size_t i = 0; i < frame.size(); i += 4) Store(&frame[i], black);
+    clip = {0, 0, width, height};
+}
+
+void SoftwareDrawBackend::FillOpaque(const DrawRect& rect, uint8_t r, uint8_t g, uint8_t b) {
+    const int x0 = std::max({rect.x, clip.x, 0});
+    const int y0 = std::max({rect.y, clip.y, 0});
+    const int x1 = std::min({rect.x + rect.width, clip.x + clip.width, width});
+    const int y1 = std::min({rect.y + rect.height, clip.y + clip.height, height});
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* p = &frame[(size_t(y) * width + x0) * 4];
+        const uint32_t colour = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | 0xFF000000u;
+        for (int x = x0; x < x1; ++x, p += 4) Store(p, colour);
+    }
+}
+
+DrawTexture* SoftwareDrawBackend::CreateTexture(int w, int h, const uint8_t* rgba) {
+    if (w <= 0 || h <= 0 || !rgba) return nullptr;
+    auto* t = new Texture;
+    t->width = w;
+    t->height = h;
+    t->Set(rgba);
+    live.push_back(t);
+    return reinterpret_cast<DrawTexture*>(t);
+}
+
+void SoftwareDrawBackend::UpdateTexture(DrawTexture* texture, const uint8_t* rgba) {
+    if (texture && rgba) reinterpret_cast<Texture*>(texture)->Set(rgba);
+}
+
+void SoftwareDrawBackend::DestroyTexture(DrawTexture* texture) {
+    auto* t = reinterpret_cast<Texture*>(texture);
+    auto it = std::find(live.begin(), live.end(), t);
+    if (it == live.end()) return;
+    live.erase(it);
+    delete t;
+}
+
+void SoftwareDrawBackend::SetClip(const DrawRect* rect) {
+    if (!rect) {
+        clip = {0, 0, width, height};
+        return;
+    }
+    const int x0 = std::clamp(rect->x, 0, width), y0 = std::clamp(rect->y, 0, height);
+    const int x1 = std::clamp(rect->x + rect->width, x0, width), y1 = std::clamp(rect->y + rect->height, y0, height);
+    clip = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SoftwareDrawBackend::ReadPixels(uint8_t* rgba, int w, int h) {
+    if (w != width || h != height || frame.empty()) return false;
+    std::memcpy(rgba, frame.data(), frame.size());
+    return true;
+}
+
+namespace {
+
+// A texel (premultiplied) times the vertex colour (straight): the premultiplied result.
+struct Modulate {
+    uint32_t r, g, b, a;  // 0..255; rgb already multiplied by a
+    explicit Modulate(const DrawVertex& v) : r(Div255(v.r * v.a)), g(Div255(v.g * v.a)), b(Div255(v.b * v.a)), a(v.a) {}
+};
+
+// Bilinear sample of a premultiplied level at texel coordinates (centres at +0.5), weights in 1/256.
+inline void Bilinear(const uint8_t* px, int w, int h, float tx, float ty, uint32_t out[4]) {
+    tx -= 0.5f;
+    ty -= 0.5f;
+    const float fx = std::floor(tx), fy = std::floor(ty);
+    const int x0 = std::clamp(int(fx), 0, w - 1), x1 = std::clamp(int(fx) + 1, 0, w - 1);
+    const int y0 = std::clamp(int(fy), 0, h - 1), y1 = std::clamp(int(fy) + 1, 0, h - 1);
+    const uint32_t wx = uint32_t((tx - fx) * 256.f), wy = uint32_t((ty - fy) * 256.f);
+    const uint8_t* a = px + (size_t(y0) * w + x0) * 4;
+    const uint8_t* b = px + (size_t(y0) * w + x1) * 4;
+    const uint8_t* c = px + (size_t(y1) * w + x0) * 4;
+    const uint8_t* d = px + (size_t(y1) * w + x1) * 4;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t top = a[i] * (256 - wx) + b[i] * wx;
+        const uint32_t bottom = c[i] * (256 - wx) + d[i] * wx;
+        out[i] = (top * (256 - wy) + bottom * wy + (1u << 15)) >> 16;
+    }
+}
+
+}  // namespace
+
+void SoftwareDrawBackend::DrawTriangles(DrawTexture* texture, const DrawVertex* v, int vertexCount,
+                                        const int* idx, int indexCount) {
+    const Texture* t = reinterpret_cast<const Texture*>(texture);
+    auto valid = [&](int i) { return i >= 0 && i < vertexCount; };
+    for (int i = 0; i + 2 < indexCount;) {
+        // The quads the canvas renderer makes: corners top-left, top-right, bottom-right, bottom-left.
+        if (i + 5 < indexCount) {
+            const int q = idx[i];
+            if (valid(q) && valid(q + 3) && idx[i + 1] == q + 1 && idx[i + 2] == q + 2 && idx[i + 3] == q &&
+                idx[i + 4] == q + 2 && idx[i + 5] == q + 3) {
+                const DrawVertex &a = v[q], &b = v[q + 1], &c = v[q + 2], &d = v[q + 3];
+                const bool aligned = a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x && a.x < b.x && a.y < d.y &&
+                                     a.u == d.u && b.u == c.u && a.v == b.v && c.v == d.v;
+                const bool oneColour = std::memcmp(&a.r, &b.r, 4) == 0 && std::memcmp(&a.r, &c.r, 4) == 0 &&
+                                       std::memcmp(&a.r, &d.r, 4) == 0;
+                if (aligned && oneColour) {
+                    Rect(t, a, c);
+                    i += 6;
+                    continue;
+                }
+            }
+        }
+        if (valid(idx[i]) && valid(idx[i + 1]) && valid(idx[i + 2])) Triangle(t, v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+        i += 3;
+    }
+}
+
+namespace {
+
+// Pixels are 32-bit words with the red byte lowest (RGBA in memory on this little-endian target); two
+// channels are handled at once in the 16-bit lanes of 0x00FF00FF.
+inline uint32_t Lanes255(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// A premultiplied source over the frame pixel.
+inline uint32_t OverPacked(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    const uint32_t k = 255 - a;
+    const uint32_t rb = Lanes255((d & 0x00FF00FFu) * k);
+    const uint32_t ga = Lanes255(((d >> 8) & 0x00FF00FFu) * k);
+    return s + (rb | (ga << 8));
+}
+
+// A premultiplied texel times a colour (premultiplied), keeping every channel within the alpha.
+inline uint32_t ModulatePacked(uint32_t s, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
+    const uint32_t a = Div255((s >> 24) * ma);
+    const uint32_t r = std::min(a, Div255((s & 0xFF) * mr));
+    const uint32_t g = std::min(a, Div255(((s >> 8) & 0xFF) * mg));
+    const uint32_t b = std::min(a, Div255(((s >> 16) & 0xFF) * mb));
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+inline uint32_t LerpPacked(uint32_t x, uint32_t y, uint32_t w) {  // w in 0..256
+    const uint32_t rb = (((x & 0x00FF00FFu) * (256 - w) + (y & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = ((((x >> 8) & 0x00FF00FFu) * (256 - w) + ((y >> 8) & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    return rb | (ga << 8);
+}
+
+inline uint32_t Load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+}  // namespace
+
+void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const DrawVertex& br) {
+    // Pixels whose centres lie inside.
+    const int x0 = std::max(clip.x, int(std::ceil(tl.x - 0.5f)));
+    const int x1 = std::min(clip.x + clip.width, int(std::ceil(br.x - 0.5f)));
+    const int y0 = std::max(clip.y, int(std::ceil(tl.y - 0.5f)));
+    const int y1 = std::min(clip.y + clip.height, int(std::ceil(br.y - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const Modulate m(tl);
+    if (!ct) {
+        const uint32_t colour = m.r | m.g << 8 | m.b << 16 | m.a << 24;
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* d = &frame[(size_t(y) * width + x0) * 4];
+            if (m.a == 255) {
+                for (int x = x0; x < x1; ++x, d += 4) Store(d, colour);
+            } else {
+                for (int x = x0; x < x1; ++x, d += 4) Store(d, OverPacked(Load(d), colour));
+            }
+        }
+        return;
+    }
+    auto* t = const_cast<Texture*>(ct);
+    const float w = br.x - tl.x, h = br.y - tl.y;
+    const float texelsX = std::abs(br.u - tl.u) * t->width / w;
+    const float texelsY = std::abs(br.v - tl.v) * t->height / h;
+    const int level = t->LevelFor(std::max(texelsX, texelsY));
+    const auto [lw, lh] = t->sizes[size_t(level)];
+    const uint8_t* px = t->levels[size_t(level)].data();
+    // Enlarged pictures are filtered; ones drawn at their size or smaller take the nearest texel of the
+    // fitting halved copy.
+    const bool magnify = texelsX < 0.75f || texelsY < 0.75f;
+    const bool unmodulated = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255;
+    const size_t columns = size_t(x1 - x0);
+    cols.resize(columns * 3);
+    for (int x = x0; x < x1; ++x) {
+        const float tu = (tl.u + (x + 0.5f - tl.x) / w * (br.u - tl.u)) * lw;
+        int* c = &cols[size_t(x - x0) * 3];
+        if (magnify) {
+            const float f = std::floor(tu - 0.5f);
+            c[0] = std::clamp(int(f), 0, lw - 1) * 4;
+            c[1] = std::clamp(int(f) + 1, 0, lw - 1) * 4;
+            c[2] = int((tu - 0.5f - f) * 256.f);
+        } else {
+            c[0] = std::clamp(int(std::floor(tu)), 0, lw - 1) * 4;
+        }
+    }
+    for (int y = y0; y < y1; ++y) {
+        const float tv = (tl.v + (y + 0.5f - tl.y) / h * (br.v - tl.v)) * lh;
+        uint8_t* d = &frame[(size_t(y) * width + x0) * 4];
+        if (magnify) {
+            const float f = std::floor(tv - 0.5f);
+            const uint8_t* r0 = px + size_t(std::clamp(int(f), 0, lh - 1)) * lw * 4;
+            const uint8_t* r1 = px + size_t(std::clamp(int(f) + 1, 0, lh - 1)) * lw * 4;
+            const uint32_t wy = uint32_t((tv - 0.5f - f) * 256.f);
+            for (size_t i = 0; i < columns; ++i, d += 4) {
+                const int* c = &cols[i * 3];
+                const uint32_t top = LerpPacked(Load(r0 + c[0]), Load(r0 + c[1]), uint32_t(c[2]));
+                const uint32_t bottom = LerpPacked(Load(r1 + c[0]), Load(r1 + c[1]), uint32_t(c[2]));
+                uint32_t s = LerpPacked(top, bottom, wy);
+                if (!unmodulated) s = ModulatePacked(s, m.r, m.g, m.b, m.a);
+                Store(d, OverPacked(Load(d), s));
+            }
+            continue;
+        }
+        const uint8_t* row = px + size_t(std::clamp(int(std::floor(tv)), 0, lh - 1)) * lw * 4;
+        if (unmodulated) {
+            for (size_t i = 0; i < columns; ++i, d += 4) Store(d, OverPacked(Load(d), Load(row + cols[i * 3])));
+        } else {
+            for (size_t i = 0; i < columns; ++i, d += 4) {
+                Store(d, OverPacked(Load(d), ModulatePacked(Load(row + cols[i * 3]), m.r, m.g, m.b, m.a)));
+            }
+        }
+    }
+}
+
+void SoftwareDrawBackend::Triangle(const Texture* ct, const DrawVertex& a, const DrawVertex& bIn,
+                                   const DrawVertex& cIn) {
+    // Corners snapped to 1/16 pixel, so edge tests are exact integers: a pixel centre on an edge shared by two
+    // triangles belongs to exactly one of them.
+    constexpr int64_t sub = 16;
+    auto snap = [](float v) { return int64_t(std::llround(double(v) * sub)); };
+    const DrawVertex* vb = &bIn;
+    const DrawVertex* vc = &cIn;
+    int64_t ax = snap(a.x), ay = snap(a.y), bx = snap(vb->x), by = snap(vb->y), cx = snap(vc->x), cy = snap(vc->y);
+    int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(vb, vc);
+        std::swap(bx, cx);
+        std::swap(by, cy);
+        area = -area;
+    }
+    const DrawVertex& b = *vb;
+    const DrawVertex& c = *vc;
+    struct Edge {
+        int64_t x0, y0, dx, dy;
+        bool includesZero;
+        int64_t At(int64_t px, int64_t py) const { return dx * (py - y0) - dy * (px - x0); }
+    };
+    auto edge = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const int64_t dx = x1 - x0, dy = y1 - y0;
+        return Edge{x0, y0, dx, dy, dy > 0 || (dy == 0 && dx < 0)};
+    };
+    const Edge e0 = edge(bx, by, cx, cy);  // weight of a
+    const Edge e1 = edge(cx, cy, ax, ay);  // weight of b
+    const Edge e2 = edge(ax, ay, bx, by);  // weight of c
+    const int x0 = std::max<int>(clip.x, int(std::min({ax, bx, cx}) / sub) - 1);
+    const int x1 = std::min<int>(clip.x + clip.width, int(std::max({ax, bx, cx}) / sub) + 2);
+    const int y0 = std::max<int>(clip.y, int(std::min({ay, by, cy}) / sub) - 1);
+    const int y1 = std::min<int>(clip.y + clip.height, int(std::max({ay, by, cy}) / sub) + 2);
+    auto* t = const_cast<Texture*>(ct);
+    const uint8_t* px = t ? t->levels[0].data() : nullptr;
+    const int lw = t ? t->width : 0, lh = t ? t->height : 0;
+    const double inv = 1.0 / double(area);
+    auto inside = [](const Edge& e, int64_t v) { return v > 0 || (v == 0 && e.includesZero); };
+    for (int y = y0; y < y1; ++y) {
+        const int64_t py = y * sub + sub / 2;
+        for (int x = x0; x < x1; ++x) {
+            const int64_t pxs = x * sub + sub / 2;
+            const int64_t k0 = e0.At(pxs, py), k1 = e1.At(pxs, py), k2 = e2.At(pxs, py);
+            if (!inside(e0, k0) || !inside(e1, k1) || !inside(e2, k2)) continue;
+            const float w0 = float(double(k0) * inv), w1 = float(double(k1) * inv), w2 = float(double(k2) * inv);
+            const uint32_t cr = uint32_t(w0 * a.r + w1 * b.r + w2 * c.r + 0.5f);
+            const uint32_t cg = uint32_t(w0 * a.g + w1 * b.g + w2 * c.g + 0.5f);
+            const uint32_t cb = uint32_t(w0 * a.b + w1 * b.b + w2 * c.b + 0.5f);
+            const uint32_t ca = uint32_t(w0 * a.a + w1 * b.a + w2 * c.a + 0.5f);
+            uint8_t* d = &frame[(size_t(y) * width + x) * 4];
+            if (!px) {
+                Store(d, OverPacked(Load(d), Div255(cr * ca) | Div255(cg * ca) << 8 | Div255(cb * ca) << 16 | ca << 24));
+                continue;
+            }
+            const float u = w0 * a.u + w1 * b.u + w2 * c.u;
+            const float v = w0 * a.v + w1 * b.v + w2 * c.v;
+            uint32_t s[4];
+            Bilinear(px, lw, lh, u * lw, v * lh, s);
+            const uint32_t sp = s[0] | s[1] << 8 | s[2] << 16 | s[3] << 24;
+            Store(d, OverPacked(Load(d), ModulatePacked(sp, Div255(cr * ca), Div255(cg * ca), Div255(cb * ca), ca)));
+        }
+    }
+}
+
+}  // namespace Engine

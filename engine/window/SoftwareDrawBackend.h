@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "engine/window/IDrawBackend.h"
+
+namespace Engine {
+
+// A rasterizer of our own for the headless target: an RGBA frame in memory, textures kept with
+// premultiplied alpha and halved copies for shrinking, axis-aligned rectangles drawn by a fast path (the
+// common case of a canvas), other triangles by edge functions. Integer arithmetic only in the pixel loops,
+// so a frame is the same on every machine.
+class SoftwareDrawBackend final : public IDrawBackend {
+public:
+    SoftwareDrawBackend() = default;
+    ~SoftwareDrawBackend() override;
+
+    void BeginFrame(int width, int height) override;
+    void FillOpaque(const DrawRect& rect, uint8_t r, uint8_t g, uint8_t b) override;
+    DrawTexture* CreateTexture(int width, int height, const uint8_t* rgba) override;
+    void UpdateTexture(DrawTexture* texture, const uint8_t* rgba) override;
+    void DestroyTexture(DrawTexture* texture) override;
+    void SetClip(const DrawRect* rect) override;
+    void DrawTriangles(DrawTexture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    bool ReadPixels(uint8_t* rgba, int width, int height) override;
+    void Present() override {}
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+private:
+    struct Texture;
+    void Rect(const Texture* texture, const DrawVertex& topLeft, const DrawVertex& bottomRight);
+    void Triangle(const Texture* texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> frame;
+    DrawRect clip;
+    std::vector<Texture*> live;
+    std::vector<int> cols;  // per-column texel offsets of the rectangle being drawn
+};
+
+}  // namespace Engine
