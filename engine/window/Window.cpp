@@ -223,6 +223,8 @@ void Window::HandleEvent(const SDL_Event& e) {
 }
 
 void Window::Render() {
+    // Nobody sees a headless frame: it is drawn only when captured, so headless frames cost next to nothing.
+    if (!sdl->window) return;
     UpdateScreenSize();
     ui->DrawFrame(width, height);
     backend->Present();

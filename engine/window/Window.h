@@ -46,7 +46,8 @@ public:
     void PollEvents();
     // Handles one event as the window does for input from the system.
     void HandleEvent(const SDL_Event& event);
-    // Draws and shows the frame (the loop does it at its render step).
+    // Draws and shows the frame (the loop does it at its render step); headless, frames are drawn only by
+    // Capture.
     void Render();
 
     // The current frame, drawn afresh into the target and read back, RGBA.
