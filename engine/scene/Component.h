@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ public:
     virtual void Inject(Resolver& /*resolve*/) {}
     // A named message sent to the object or broadcast under it; a component without a handler ignores it.
     virtual void OnMessage(std::string_view /*message*/, const std::any& /*argument*/) {}
+    // A few bits by which an engine area tells its kinds of component apart per frame without a cast
+    // (the canvas draw walk); 0 for everything else.
+    virtual uint32_t RoleFlags() const { return 0; }
     // Components waiting for their Start in the same frame start in ascending order of this value, equal
     // values in the order they became enabled.
     virtual int StartOrder() const { return 0; }

@@ -15,7 +15,9 @@ GameObject::GameObject(std::string name, Scene& scene, GameObject* parent, Trans
     : name(std::move(name)), scene(&scene), parent(parent) {
     std::unique_ptr<Transform> t;
     if (kind == TransformKind::Rect) {
-        t = std::make_unique<RectTransform>();
+        auto r = std::make_unique<RectTransform>();
+        rectTransform = r.get();
+        t = std::move(r);
     } else {
         t = std::make_unique<Transform>();
     }
@@ -98,8 +100,6 @@ GameObject* GameObject::Clone(const GameObject& original, GameObject* parent, bo
     copy.SetActive(original.activeSelf);
     return &copy;
 }
-
-RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(transform); }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;

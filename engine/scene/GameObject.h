@@ -62,7 +62,7 @@ public:
     void SetActive(bool value);
 
     Transform& GetTransform() const { return *transform; }
-    RectTransform* GetRectTransform() const;
+    RectTransform* GetRectTransform() const { return rectTransform; }
     Scene* GetScene() const { return scene; }
     const PrefabPtr& SourcePrefab() const { return prefab; }
 
@@ -176,6 +176,7 @@ private:
     std::vector<GameObject*> children;  // owned
     std::vector<std::unique_ptr<Component>> components;
     Transform* transform = nullptr;
+    RectTransform* rectTransform = nullptr;  // the transform again when it is a layout rectangle
     PrefabPtr prefab;
     bool activeSelf = true;
     bool activeInHierarchy = true;

@@ -161,8 +161,9 @@ void RectTransform::AnchorAt(Vector2 anchor, Vector2 size, Vector2 position, std
 
 std::array<Vector3, 4> RectTransform::WorldCorners() const {
     Rect r = GetRect();
-    return {TransformPoint({r.XMin(), r.YMin(), 0}), TransformPoint({r.XMin(), r.YMax(), 0}),
-            TransformPoint({r.XMax(), r.YMax(), 0}), TransformPoint({r.XMax(), r.YMin(), 0})};
+    Affine m = WorldMatrix();
+    return {m.Apply({r.XMin(), r.YMin(), 0}), m.Apply({r.XMin(), r.YMax(), 0}), m.Apply({r.XMax(), r.YMax(), 0}),
+            m.Apply({r.XMax(), r.YMin(), 0})};
 }
 
 Rect RectTransform::WorldRect() const {
@@ -178,7 +179,7 @@ Rect RectTransform::WorldRect() const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {
-    Vector3 local = InverseTransformPoint({world.x, world.y, 0});
+    Vector3 local = WorldMatrix().Inverse().Apply({world.x, world.y, 0});
     return GetRect().Contains(local.XY());
 }
 

@@ -30,6 +30,8 @@ void Transform::SetLocalRotation(float degrees) {
     Touch();
 }
 
+Affine Transform::WorldMatrix() const { return WorldOf(*this); }
+
 Vector3 Transform::Position() const { return WorldOf(*this).Apply({}); }
 
 void Transform::SetPosition(Vector3 world) {

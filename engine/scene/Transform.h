@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/Affine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
@@ -27,6 +28,8 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     // Directions: rotation and scale only.
     Vector3 TransformVector(Vector3 local) const;
+    // The whole placement from local to world space, for code that maps many points at once.
+    Affine WorldMatrix() const;
 
     Transform* Parent() const;
     size_t ChildCount() const;

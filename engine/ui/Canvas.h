@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/UiRoles.h"
 
 namespace Engine {
 
@@ -19,6 +20,7 @@ class CanvasScaler;
 class Canvas final : public Component, public RectTransform::Driver {
 public:
     ~Canvas() override;
+    uint32_t RoleFlags() const override { return UiRoles::Canvas; }
     // Every canvas that has woken and is not destroyed, in creation order.
     static const std::vector<Canvas*>& All();
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/ui/UiRoles.h"
 
 namespace Engine {
 
@@ -9,6 +10,7 @@ namespace Engine {
 // that ignores its parents. A disabled group, or one on an inactive object, has no effect.
 class CanvasGroup final : public Component {
 public:
+    uint32_t RoleFlags() const override { return UiRoles::CanvasGroup; }
     float Alpha() const { return alpha; }
     void SetAlpha(float value);
     bool Interactable() const { return interactable; }

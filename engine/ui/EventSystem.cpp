@@ -82,12 +82,18 @@ Graphic* EventSystem::RaycastTop(Vector2 screen) const {
         const Camera* camera = ci == static_cast<int>(cameras.size()) ? nullptr : cameras[static_cast<size_t>(ci)];
         scratch.clear();
         UiDrawList::Collect(camera, scratch);
+        const Canvas* lastCanvas = nullptr;
+        bool canvasTakesTouches = false;
         for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
             const UiDrawItem& item = *it;
             const Graphic* g = item.graphic;
             if (!g->RaycastTarget()) continue;
-            auto* raycaster = item.canvas->GetComponent<GraphicRaycaster>();
-            if (!raycaster || !raycaster->IsActiveAndEnabled()) continue;
+            if (item.canvas != lastCanvas) {  // items come grouped by canvas
+                lastCanvas = item.canvas;
+                auto* raycaster = item.canvas->GetComponent<GraphicRaycaster>();
+                canvasTakesTouches = raycaster && raycaster->IsActiveAndEnabled();
+            }
+            if (!canvasTakesTouches) continue;
             if (item.clipped && !item.clip.Contains(screen)) continue;
             if (!g->HitTest(screen)) continue;
             if (!CanvasGroup::AllowsRaycasts(g->Object())) continue;

@@ -4,6 +4,7 @@
 #include "engine/scene/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
+#include "engine/ui/UiRoles.h"
 
 namespace Engine {
 
@@ -14,6 +15,7 @@ class RectTransform;
 // a redraw mark that the renderer reads and clears. Changing what a graphic shows marks it.
 class Graphic : public Component {
 public:
+    uint32_t RoleFlags() const override { return UiRoles::Graphic; }
     Color GetColor() const { return color; }
     void SetColor(Color value);
     void SetAlpha(float alpha) { SetColor(color.WithAlpha(alpha)); }

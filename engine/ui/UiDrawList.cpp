@@ -35,27 +35,34 @@ void Walk(const Canvas& canvas, std::vector<UiDrawItem>& out) {
         bool skip = false;
         // The object's own components first: a nested disabled canvas hides its subtree, groups fade it,
         // masks clip it.
+        uint32_t roles = 0;
         for (auto& c : o.Components()) {
             Component* comp = c.get();
-            if (auto* nested = dynamic_cast<Canvas*>(comp); nested && nested != &canvas && !nested->Enabled()) {
+            uint32_t r = comp->RoleFlags();
+            if (r == 0) continue;
+            roles |= r;
+            if ((r & UiRoles::Canvas) && comp != &canvas && !comp->Enabled()) {
                 skip = true;
                 break;
             }
-            if (auto* group = dynamic_cast<CanvasGroup*>(comp); group && group->IsActiveAndEnabled()) {
+            if ((r & UiRoles::CanvasGroup) && comp->IsActiveAndEnabled()) {
+                auto* group = static_cast<CanvasGroup*>(comp);
                 alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
-            } else if (auto* mask = dynamic_cast<RectMask*>(comp); mask && mask->IsActiveAndEnabled()) {
+            } else if ((r & UiRoles::RectMask) && comp->IsActiveAndEnabled()) {
                 if (auto* rect = o.GetRectTransform()) {
-                    Rect r = rect->WorldRect();
-                    clip = clipped ? Rect::Intersect(clip, r) : r;
+                    Rect m = rect->WorldRect();
+                    clip = clipped ? Rect::Intersect(clip, m) : m;
                     clipped = true;
                 }
             }
         }
         if (skip) continue;
-        for (auto& c : o.Components()) {
-            auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (!g || !g->IsActiveAndEnabled()) continue;
-            out.push_back({g, &canvas, alpha, clipped, clip});
+        if (roles & UiRoles::Graphic) {
+            for (auto& c : o.Components()) {
+                Component* comp = c.get();
+                if (!(comp->RoleFlags() & UiRoles::Graphic) || !comp->IsActiveAndEnabled()) continue;
+                out.push_back({static_cast<const Graphic*>(comp), &canvas, alpha, clipped, clip});
+            }
         }
         const auto& kids = o.Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, alpha, clipped, clip});
