@@ -263,8 +263,15 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
     const bool unmodulated = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255;
     const size_t columns = size_t(x1 - x0);
     cols.resize(columns * 3);
+    // Filtering stays inside the quad's own texels, so neighbouring parts of the picture (the slices of a
+    // sliced sprite, the sprites of a sheet) never bleed in.
+    auto inside = [](float t, float a, float b, int size) {
+        const float lo = std::min(a, b) * size + 0.5f, hi = std::max(a, b) * size - 0.5f;
+        return lo <= hi ? std::clamp(t, lo, hi) : (lo + hi) / 2;
+    };
     for (int x = x0; x < x1; ++x) {
-        const float tu = (tl.u + (x + 0.5f - tl.x) / w * (br.u - tl.u)) * lw;
+        float tu = (tl.u + (x + 0.5f - tl.x) / w * (br.u - tl.u)) * lw;
+        if (magnify) tu = inside(tu, tl.u, br.u, lw);
         int* c = &cols[size_t(x - x0) * 3];
         if (magnify) {
             const float f = std::floor(tu - 0.5f);
@@ -276,9 +283,10 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
         }
     }
     for (int y = y0; y < y1; ++y) {
-        const float tv = (tl.v + (y + 0.5f - tl.y) / h * (br.v - tl.v)) * lh;
+        float tv = (tl.v + (y + 0.5f - tl.y) / h * (br.v - tl.v)) * lh;
         uint8_t* d = &frame[(size_t(y) * width + x0) * 4];
         if (magnify) {
+            tv = inside(tv, tl.v, br.v, lh);
             const float f = std::floor(tv - 0.5f);
             const uint8_t* r0 = px + size_t(std::clamp(int(f), 0, lh - 1)) * lw * 4;
             const uint8_t* r1 = px + size_t(std::clamp(int(f) + 1, 0, lh - 1)) * lw * 4;

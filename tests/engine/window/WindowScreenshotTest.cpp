@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/window/Window.h"
 #include "tests/support/TempFolder.h"
@@ -131,6 +132,39 @@ TEST_F(WindowScreenshot, SpritesFillAmountsAndRawImagesAreDrawn) {
     EXPECT_TRUE(Near(At(*frame, 20, 60), {255, 255, 0, 255}));
     EXPECT_TRUE(Near(At(*frame, 100, 60), {0, 255, 255, 255}));
     EXPECT_TRUE(Near(At(*frame, 30, 120), {0, 0, 200, 255}));
+}
+
+TEST_F(WindowScreenshot, MasksClipTheirChildrenAndSlicedSpritesKeepTheirCorners) {
+    auto& viewport = Box(*canvas, "Viewport", 20, 20, 50, 50);
+    viewport.AddComponent<Engine::RectMask>();
+    Box(viewport, "Content", -20, -20, 200, 200).AddComponent<Engine::Image>().SetColor(Color::FromBytes(255, 0, 0));
+
+    // A 6 x 6 sprite: a white 2-pixel frame round a black centre, sliced at 2 pixels on every side.
+    auto tex = Engine::Texture::Create(6, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool edge = x < 2 || y < 2 || x > 3 || y > 3;
+            tex->SetPixel(x, y, edge ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
+        }
+    auto sliced = std::make_shared<const Engine::Sprite>(tex, Engine::PixelRect{0, 0, 6, 6}, "frame", 0.5f, 0.5f,
+                                                         Engine::SpriteBorder{2, 2, 2, 2});
+    auto& panel = Box(*canvas, "Panel", 100, 100, 80, 60).AddComponent<Engine::Image>();
+    panel.SetSprite(sliced);
+    panel.SetType(Engine::Image::Type::Sliced);
+
+    loop.Frames(1);
+    auto frame = window->Capture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(At(*frame, 25, 25), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(*frame, 69, 69), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(*frame, 15, 25), {0, 0, 200, 255}));  // outside the mask
+    EXPECT_TRUE(Near(At(*frame, 75, 40), {0, 0, 200, 255}));
+    // The frame stays 2 pixels wide however large the panel is; the centre stretches.
+    EXPECT_TRUE(Near(At(*frame, 101, 130), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(At(*frame, 103, 130), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(*frame, 140, 158), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(At(*frame, 140, 156), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(*frame, 177, 130), {0, 0, 0, 255}));
 }
 
 TEST_F(WindowScreenshot, TheSameSceneGivesByteIdenticalScreenshots) {
