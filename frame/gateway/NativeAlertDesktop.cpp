@@ -1,0 +1,22 @@
+#include "frame/gateway/NativeAlertDesktop.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+
+namespace Korvane::Gateway {
+
+void NativeAlertDesktop::Show(const std::string& title, const std::string& message, const std::string& positiveButton,
+                              const std::string& negativeButton) {
+    if (presenter != nullptr) {
+        presenter->Present(title, message, positiveButton, negativeButton);
+        return;
+    }
+    Engine::Log::Warning("[NativeAlert] Nothing can show the question; it counts as dismissed");
+    if (auto* loop = Engine::MainLoop::CurrentOrNull()) {
+        loop->GetScheduler().NextFrame([this] { Dismiss(); }, &life);
+    } else {
+        Dismiss();
+    }
+}
+
+}  // namespace Korvane::Gateway

@@ -1,0 +1,56 @@
+#include "scenes/ClientScenes.h"
+
+#include "engine/core/IClock.h"
+#include "engine/core/MainLoop.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HubConnectionFactory.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "frame/delivery/installers/ProjectContext.h"
+#include "frame/gateway/NativeAlertDesktop.h"
+#include "scenes/BootScene.h"
+#include "scenes/DashboardScene.h"
+#include "scenes/GameScene.h"
+#include "scenes/PersistentRoot.h"
+
+namespace Korvane::Scenes {
+
+void ClientScenes::Register(Engine::SceneManager& scenes) {
+    scenes.Register(Boot, "scenes/Boot", BootScene::Build);
+    scenes.Register(Dashboard, "scenes/Dashboard", DashboardScene::Build);
+    scenes.Register(Game, "scenes/Game", GameScene::Build);
+    Delivery::Installers::ProjectContext::SetRootPrefab(PersistentRoot::Prefab());
+}
+
+ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) : scenes(scenes) {
+    if (Engine::TweenManager::CurrentOrNull() == nullptr) tweens = std::make_unique<Engine::TweenManager>(loop);
+    preferences = std::make_unique<Engine::SqlitePreferences>(Engine::SqlitePreferences::DefaultPath());
+    http = std::make_unique<Engine::HttpClient>(loop);
+    hubs = std::make_unique<Engine::HubConnectionFactory>(*http, std::string(), &loop);
+    alert = std::make_unique<Gateway::NativeAlertDesktop>();
+
+    platform.BindInstance<Engine::IPreferences>(*preferences);
+    platform.BindInstance<Engine::IHttpClient>(*http);
+    platform.BindInstance<Engine::IHubConnectionFactory>(*hubs);
+    platform.BindInstance<Engine::IClock>(loop.Clock());
+    platform.BindInstance<Gateway::NativeAlertDesktop, Gateway::INativeAlert>(*alert);
+    platform.Build();
+    Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
+    ClientScenes::Register(scenes);
+}
+
+ClientStart::~ClientStart() {
+    // The scene objects use the services below: they end first, the persistent root with its container too.
+    for (Engine::Scene* scene : scenes.LoadedScenes()) {
+        for (Engine::GameObject* root : std::vector<Engine::GameObject*>(scene->RootObjects())) root->Destroy();
+    }
+    for (Engine::GameObject* root : std::vector<Engine::GameObject*>(scenes.PersistentScene().RootObjects())) {
+        root->Destroy();
+    }
+    scenes.LateUpdate();
+    Delivery::Installers::ProjectContext::SetPlatformContainer(nullptr);
+    Delivery::Installers::ProjectContext::SetRootPrefab(nullptr);
+}
+
+}  // namespace Korvane::Scenes

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Container.h"
+
+namespace Engine {
+class HttpClient;
+class HubConnectionFactory;
+class IPreferences;
+class MainLoop;
+class SceneManager;
+class TweenManager;
+}  // namespace Engine
+namespace Korvane::Gateway {
+class NativeAlertDesktop;
+}
+
+namespace Korvane::Scenes {
+
+// The scenes of the client: "Boot" (where the app starts and every soft reboot starts again), "Dashboard"
+// and "Game", each with its scene container, and the persistent root that the first of them builds.
+class ClientScenes {
+public:
+    static constexpr const char* Boot = "Boot";
+    static constexpr const char* Dashboard = "Dashboard";
+    static constexpr const char* Game = "Game";
+
+    // Registers the three scenes and the persistent root's prefab.
+    static void Register(Engine::SceneManager& scenes);
+};
+
+// Everything the app needs around its scenes for one run: the platform's services that outlive every soft
+// reboot (stored preferences, HTTP client, hub connections, the native alert), bound in the container that is
+// the parent of the app-wide one; the tweening engine; the registered scenes. Create it after the window and
+// before loading "Boot"; it tears the scene objects down before its services go.
+class ClientStart {
+public:
+    ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes);
+    ~ClientStart();
+    ClientStart(const ClientStart&) = delete;
+    ClientStart& operator=(const ClientStart&) = delete;
+
+    Engine::Container& Platform() { return platform; }
+
+private:
+    Engine::SceneManager& scenes;
+    std::unique_ptr<Engine::TweenManager> tweens;
+    std::unique_ptr<Engine::IPreferences> preferences;
+    std::unique_ptr<Engine::HttpClient> http;
+    std::unique_ptr<Engine::HubConnectionFactory> hubs;
+    std::unique_ptr<Gateway::NativeAlertDesktop> alert;
+    Engine::Container platform{"Platform"};
+};
+
+}  // namespace Korvane::Scenes

@@ -1,0 +1,188 @@
+#include "scenes/PersistentRoot.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/media/GeneratedArt.h"
+#include "engine/ui/Button.h"
+#include "frame/delivery/PlayAudio.h"
+#include "frame/delivery/TransformRotator.h"
+#include "frame/delivery/dialog/DialogView.h"
+#include "frame/delivery/dialog/NativeAlertPanel.h"
+#include "frame/delivery/dialog/ToastView.h"
+#include "frame/delivery/installers/NotificationsInstaller.h"
+#include "frame/delivery/installers/ProjectConfigurationInstaller.h"
+#include "frame/delivery/installers/ProjectContext.h"
+#include "frame/delivery/installers/ProjectInstaller.h"
+#include "frame/delivery/views/ViewScaffold.h"
+#include "frame/entity/AnimationConfig.h"
+#include "scenes/SceneLayout.h"
+
+namespace Korvane::Scenes {
+
+namespace {
+
+using Engine::Vector2;
+using L = SceneLayout;
+
+// Camera depths of the app-wide views: above every screen of the scenes, the alert above all.
+constexpr float DialogDepth = 50;
+constexpr float ToastDepth = 60;
+constexpr float AlertDepth = 70;
+
+std::shared_ptr<Entity::AnimationConfig> MakeAnimationConfig() {
+    auto config = std::make_shared<Entity::AnimationConfig>();
+    const auto easeIn = Engine::AnimationCurve({{0, 0, 0, 2.2f}, {1, 1, 0, 0}});
+    const auto easeOut = Engine::AnimationCurve({{0, 0, 0, 0}, {1, 1, 2.2f, 0}});
+    config->settings.push_back({Entity::AnimationType::Standard, easeIn, easeOut, 0.4f, 0.1f});
+    config->settings.push_back({Entity::AnimationType::Old, easeIn, easeOut, 0.3f, 0.05f});
+    return config;
+}
+
+std::shared_ptr<Interactor::ApplicationSettings> LoadApplicationSettings() {
+    std::string error;
+    auto file = Interactor::ApplicationSettings::FindFile();
+    if (!file) {
+        Engine::Log::Error("[PersistentRoot] No server settings file was found");
+        return nullptr;
+    }
+    auto settings = Interactor::ApplicationSettings::LoadFile(*file, &error);
+    if (!settings) {
+        Engine::Log::Error("[PersistentRoot] The server settings cannot be read: " + error);
+        return nullptr;
+    }
+    return std::make_shared<Interactor::ApplicationSettings>(std::move(*settings));
+}
+
+std::shared_ptr<Delivery::Installers::ProjectConfigurationInstaller> MakeConfiguration() {
+    auto configuration = std::make_shared<Delivery::Installers::ProjectConfigurationInstaller>();
+    configuration->applicationSettings = LoadApplicationSettings();
+    configuration->animationConfig = MakeAnimationConfig();
+    configuration->audioConfig = std::make_shared<Entity::AudioConfig>(Entity::AudioConfig::Default());
+    configuration->spriteConfig = std::make_shared<Entity::SpriteConfig>();
+    for (int i = 0; i < Engine::GeneratedArt::AvatarCount; ++i) {
+        configuration->spriteConfig->defaultAvatars.push_back(Engine::GeneratedArt::Avatar(i));
+    }
+    for (int i = 0; i < Engine::GeneratedArt::HandColours; ++i) {
+        configuration->spriteConfig->colorPreviewHands.push_back(Engine::GeneratedArt::HandPreview(i));
+    }
+    configuration->spriteConfig->leaderboardCounter1st = Engine::GeneratedArt::RankBadge(true);
+    configuration->spriteConfig->leaderboardCounterOther = Engine::GeneratedArt::RankBadge(false);
+    configuration->spriteConfig->leaderboardPlayerAvatarFrame =
+        Engine::GeneratedArt::AvatarFrame(Engine::AvatarFrameKind::Player);
+    configuration->spriteConfig->leaderboardNormalAvatarFrame =
+        Engine::GeneratedArt::AvatarFrame(Engine::AvatarFrameKind::Normal);
+    configuration->spriteConfig->leaderboardGoldAvatarFrame =
+        Engine::GeneratedArt::AvatarFrame(Engine::AvatarFrameKind::Gold);
+    return configuration;
+}
+
+std::shared_ptr<const Engine::InlineSpriteSet> ToastIcons() {
+    auto icons = std::make_shared<Engine::InlineSpriteSet>();
+    (*icons)["extraheart"] = Engine::GeneratedArt::ExtraHeartIcon();
+    (*icons)["wifi"] = Engine::GeneratedArt::WifiIcon();
+    (*icons)["share"] = Engine::GeneratedArt::ShareIcon();
+    return icons;
+}
+
+Delivery::ToastView& BuildToast(Engine::GameObject& root) {
+    Engine::GameObject& object = root.CreateChild("ToastView");
+    Delivery::Views::ViewScaffold<Delivery::ToastView> scaffold(object, L::StoryboardConfiguration(), ToastDepth);
+    auto& toast = scaffold.GetView();
+    scaffold.GetCanvas().SetSortingOrder(20);
+    // The panel hangs from the top edge; it slides down from startPos (above the screen) to arrivePos.
+    Engine::GameObject& window = L::Place(scaffold.Content(), "ToastWindow", {0.5f, 1}, {1000, 200}, {0, 333});
+    toast.toastWindow = window.GetRectTransform();
+    toast.background = &L::AddImage(window, Engine::GeneratedArt::Panel(Engine::PanelStyle::Toast));
+    toast.background->SetRaycastTarget(false);
+    toast.positiveBackgroundSprite = Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary);
+    toast.negativeBackgroundSprite = Engine::GeneratedArt::Panel(Engine::PanelStyle::Toast);
+    Engine::GameObject& label = L::Fill(window, "MainText", 36);
+    toast.mainText = &L::AddText(label, "", L::BodySize, L::Paper, true);
+    toast.mainText->SetSprites(ToastIcons());
+    toast.arrivePos = {0, -48, 0};
+    return toast;
+}
+
+Delivery::DialogView& BuildDialog(Engine::GameObject& root) {
+    Engine::GameObject& object = root.CreateChild("DialogView");
+    Delivery::Views::ViewScaffold<Delivery::DialogView> scaffold(object, L::StoryboardConfiguration(), DialogDepth);
+    auto& dialog = scaffold.GetView();
+    scaffold.GetCanvas().SetSortingOrder(10);
+    // The dimmed backdrop takes every touch behind the dialog.
+    Engine::GameObject& panelRoot = L::Fill(scaffold.Content(), "Root");
+    L::AddImage(panelRoot, nullptr, L::Dim);
+    dialog.root = &panelRoot;
+    Engine::GameObject& window = L::Place(panelRoot, "Window", {0.5f, 0.5f}, {920, 760});
+    L::AddImage(window, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
+    Engine::GameObject& title = L::Place(window, "Title", {0.5f, 1}, {820, 130}, {0, -60});
+    dialog.titleText = &L::AddText(title, "", L::TitleSize, L::Ink, true);
+    Engine::GameObject& message = L::Place(window, "Message", {0.5f, 0.5f}, {800, 300}, {0, 20});
+    dialog.messageText = &L::AddText(message, "", L::BodySize, L::Muted);
+    Engine::GameObject& buttonObject = L::Place(window, "Button", {0.5f, 0}, {560, 150}, {0, 60});
+    auto& buttonImage = L::AddImage(buttonObject, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary));
+    auto& button = buttonObject.AddComponent<Engine::Button>();
+    button.SetTargetGraphic(&buttonImage);
+    Engine::GameObject& label = L::Fill(buttonObject, "Label", 10);
+    dialog.buttonText = &L::AddText(label, "", L::ButtonSize, L::Paper, true);
+    Engine::GameObject& spinner = L::Place(buttonObject, "Spinner", {0.5f, 0.5f}, {90, 90});
+    L::AddImage(spinner, Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), L::Paper.WithAlpha(0.85f))
+        .SetRaycastTarget(false);
+    spinner.AddComponent<Delivery::TransformRotator>();
+    dialog.buttonWithSpinner = &spinner;
+    dialog.graphicRaycaster = dialog.GetRaycaster();
+    button.OnClick().Subscribe(dialog.Life().Guard([&dialog](const Engine::Unit&) { dialog.OnClick(); }));
+    return dialog;
+}
+
+Delivery::NativeAlertPanel& BuildNativeAlert(Engine::GameObject& root) {
+    Engine::GameObject& object = root.CreateChild("NativeAlertView");
+    Delivery::Views::ViewScaffold<Delivery::NativeAlertPanel> scaffold(object, L::StoryboardConfiguration(), AlertDepth);
+    auto& alert = scaffold.GetView();
+    scaffold.GetCanvas().SetSortingOrder(30);
+    Engine::GameObject& panelRoot = L::Fill(scaffold.Content(), "Root");
+    L::AddImage(panelRoot, nullptr, L::Dim);
+    alert.outside = &panelRoot.AddComponent<Engine::Button>();
+    alert.root = &panelRoot;
+    Engine::GameObject& window = L::Place(panelRoot, "Window", {0.5f, 0.5f}, {880, 600});
+    L::AddImage(window, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
+    window.AddComponent<Engine::Button>();  // taps on the panel itself are not a dismissal
+    Engine::GameObject& title = L::Place(window, "Title", {0.5f, 1}, {780, 110}, {0, -50});
+    alert.titleText = &L::AddText(title, "", L::TitleSize, L::Ink, true);
+    Engine::GameObject& message = L::Place(window, "Message", {0.5f, 0.5f}, {780, 220}, {0, 30});
+    alert.messageText = &L::AddText(message, "", L::BodySize, L::Muted);
+    auto addButton = [&](const char* name, float x, Engine::PanelStyle style, Engine::Color ink,
+                         Engine::Text*& label) -> Engine::Button& {
+        Engine::GameObject& o = L::Place(window, name, {0.5f, 0}, {360, 130}, {x, 50});
+        auto& image = L::AddImage(o, Engine::GeneratedArt::Panel(style));
+        auto& button = o.AddComponent<Engine::Button>();
+        button.SetTargetGraphic(&image);
+        label = &L::AddText(L::Fill(o, "Label", 8), "", L::ButtonSize, ink, true);
+        return button;
+    };
+    alert.negativeButton = &addButton("Negative", -200, Engine::PanelStyle::ButtonLight, L::Ink, alert.negativeText);
+    alert.positiveButton = &addButton("Positive", 200, Engine::PanelStyle::ButtonPrimary, L::Paper, alert.positiveText);
+    return alert;
+}
+
+void BuildRoot(Engine::GameObject& root) {
+    auto& context = root.AddComponent<Delivery::Installers::ProjectContext>();
+    auto& installer = root.AddComponent<Delivery::Installers::ProjectInstaller>();
+    root.AddComponent<Delivery::Installers::NotificationsInstaller>();
+    context.AddAssetInstaller(MakeConfiguration());
+
+    auto& audio = root.CreateChild("PlayAudio").AddComponent<Delivery::PlayAudio>();
+    audio.CreateAudioSources(PersistentRoot::AudioSources);
+    installer.playAudio = &audio;
+    installer.toastView = &BuildToast(root);
+    installer.dialogView = &BuildDialog(root);
+    BuildNativeAlert(root);
+}
+
+}  // namespace
+
+Engine::PrefabPtr PersistentRoot::Prefab() {
+    return Engine::MakePrefab("ProjectContext", Engine::TransformKind::Plain, BuildRoot);
+}
+
+}  // namespace Korvane::Scenes
