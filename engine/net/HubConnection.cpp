@@ -243,24 +243,23 @@ void HubConnection::OnSocketData(std::string_view data, bool binary, bool final)
         inBinaryMessage = !final;
         return;
     }
-    std::vector<std::string> records;
-    if (!reader.Feed(data, records)) {
+    const bool framed = reader.FeedEach(data, [&](std::string_view record) {
+        if (attempt != forAttempt || !socket) return false;
+        TouchMessage();
+        if (!handshakeDone) {
+            HandleHandshake(record);
+        } else {
+            HandleRecord(record);
+        }
+        return attempt == forAttempt && socket != nullptr;
+    });
+    if (!framed && attempt == forAttempt) {
         // Framing is lost: nothing after this can be trusted.
         const std::string reason = "A message exceeded the maximum size; the connection was dropped.";
         if (handshakeDone) {
             Lost(reason);
         } else {
             AttemptFailed(reason);
-        }
-        return;
-    }
-    for (const auto& record : records) {
-        if (attempt != forAttempt || !socket) return;
-        TouchMessage();
-        if (!handshakeDone) {
-            HandleHandshake(record);
-        } else {
-            HandleRecord(record);
         }
     }
 }
@@ -276,7 +275,7 @@ void HubConnection::OnSocketClosed(const std::string& reason) {
     }
 }
 
-void HubConnection::HandleHandshake(const std::string& record) {
+void HubConnection::HandleHandshake(std::string_view record) {
     bool malformed = false;
     auto refusal = HubProtocol::ReadHandshakeReply(record, &malformed);
     if (refusal) {
@@ -301,7 +300,7 @@ void HubConnection::HandleHandshake(const std::string& record) {
     }
 }
 
-void HubConnection::HandleRecord(const std::string& record) {
+void HubConnection::HandleRecord(std::string_view record) {
     std::string problem;
     auto message = HubProtocol::ReadMessage(record, &problem);
     if (!message) {

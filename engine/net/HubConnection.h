@@ -97,8 +97,8 @@ private:
     void OnSocketOpen();
     void OnSocketData(std::string_view data, bool binary, bool final);
     void OnSocketClosed(const std::string& reason);
-    void HandleHandshake(const std::string& record);
-    void HandleRecord(const std::string& record);
+    void HandleHandshake(std::string_view record);
+    void HandleRecord(std::string_view record);
     void HandleServerClose(const HubMessage& message);
     bool RunMessageHandlers(const HubMessage& message);
     void DeliverInvocation(const HubMessage& message);

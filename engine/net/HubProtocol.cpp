@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/HubJsonReader.h"
 #include "engine/net/HubRecordReader.h"
 
 namespace Engine {
@@ -65,41 +66,51 @@ bool Fail(std::string* problem, const char* what) {
     return false;
 }
 
-bool ReadInvocation(const json& object, HubMessage& message, std::string* problem) {
-    const json* target = Find(object, "target");
-    if (!target || !target->is_string()) return Fail(problem, "Invocation without a target");
-    message.target = target->get<std::string>();
-    const json* arguments = Find(object, "arguments");
-    if (!arguments || !arguments->is_array()) return Fail(problem, "Invocation without an argument array");
-    message.arguments = arguments->dump();
-    if (!arguments->empty() && !(*arguments)[0].is_null()) message.firstArgument = AsText((*arguments)[0]);
+// The members of a message record that the client looks at, as raw JSON text (empty when absent).
+struct RawMessage {
+    std::string_view type, invocationId, target, arguments, result, error, allowReconnect;
+};
+
+bool IsNull(std::string_view raw) { return raw.empty() || raw == "null"; }
+
+bool ReadInvocation(const RawMessage& raw, HubMessage& message, std::string* problem) {
+    auto target = HubJsonReader::StringValue(raw.target);
+    if (!target) return Fail(problem, "Invocation without a target");
+    message.target = std::move(*target);
+    if (raw.arguments.empty() || raw.arguments.front() != '[') {
+        return Fail(problem, "Invocation without an argument array");
+    }
+    message.arguments = std::string(raw.arguments);
+    std::vector<std::string_view> elements;
+    HubJsonReader::ReadArray(raw.arguments, elements);
+    if (!elements.empty()) message.firstArgument = HubJsonReader::AsText(elements.front());
     return true;
 }
 
-bool ReadCompletion(const json& object, HubMessage& message, std::string* problem) {
+bool ReadCompletion(const RawMessage& raw, HubMessage& message, std::string* problem) {
     if (message.invocationId.empty()) return Fail(problem, "Completion without an invocation id");
-    const json* error = Find(object, "error");
-    const json* result = Find(object, "result");
-    if (error && !error->is_null()) {
-        if (!error->is_string()) return Fail(problem, "Completion error is not a text");
-        if (result) return Fail(problem, "Completion with both a result and an error");
-        message.error = error->get<std::string>();
+    if (!IsNull(raw.error)) {
+        auto error = HubJsonReader::StringValue(raw.error);
+        if (!error) return Fail(problem, "Completion error is not a text");
+        if (!raw.result.empty()) return Fail(problem, "Completion with both a result and an error");
+        message.error = std::move(*error);
     } else {
-        message.result = result && !result->is_null() ? AsText(*result) : std::string();
+        message.result = IsNull(raw.result) ? std::string() : HubJsonReader::AsText(raw.result).value_or("");
     }
     return true;
 }
 
-bool ReadClose(const json& object, HubMessage& message, std::string* problem) {
-    const json* error = Find(object, "error");
-    if (error && !error->is_null()) {
-        if (!error->is_string()) return Fail(problem, "Close error is not a text");
-        message.error = error->get<std::string>();
+bool ReadClose(const RawMessage& raw, HubMessage& message, std::string* problem) {
+    if (!IsNull(raw.error)) {
+        auto error = HubJsonReader::StringValue(raw.error);
+        if (!error) return Fail(problem, "Close error is not a text");
+        message.error = std::move(*error);
     }
-    const json* allow = Find(object, "allowReconnect");
-    if (allow && !allow->is_null()) {
-        if (!allow->is_boolean()) return Fail(problem, "Close allowReconnect is not a boolean");
-        message.allowReconnect = allow->get<bool>();
+    if (!IsNull(raw.allowReconnect)) {
+        if (raw.allowReconnect != "true" && raw.allowReconnect != "false") {
+            return Fail(problem, "Close allowReconnect is not a boolean");
+        }
+        message.allowReconnect = raw.allowReconnect == "true";
     }
     return true;
 }
@@ -123,35 +134,50 @@ std::optional<std::string> HubProtocol::ReadHandshakeReply(std::string_view reco
 }
 
 std::optional<HubMessage> HubProtocol::ReadMessage(std::string_view record, std::string* problem) {
-    auto object = ParseObject(record, problem);
-    if (!object) return std::nullopt;
-    const json* type = Find(*object, "type");
-    if (!type || !type->is_number_integer()) {
+    thread_local std::vector<HubJsonReader::Member> members;
+    if (!HubJsonReader::ReadObject(record, members, problem)) return std::nullopt;
+    RawMessage raw;
+    for (const auto& member : members) {
+        std::string decoded;
+        std::string_view name = member.name;
+        if (member.escapedName) {
+            decoded = HubJsonReader::StringValue("\"" + std::string(member.name) + "\"").value_or("");
+            name = decoded;
+        }
+        // A repeated member counts with its last value, as in a JSON object read into a map.
+        if (name == "type") raw.type = member.value;
+        else if (name == "invocationId") raw.invocationId = member.value;
+        else if (name == "target") raw.target = member.value;
+        else if (name == "arguments") raw.arguments = member.value;
+        else if (name == "result") raw.result = member.value;
+        else if (name == "error") raw.error = member.value;
+        else if (name == "allowReconnect") raw.allowReconnect = member.value;
+    }
+    auto number = HubJsonReader::IntegerValue(raw.type);
+    if (!number) {
         Fail(problem, "message without an integer type");
         return std::nullopt;
     }
-    const auto number = type->get<int64_t>();
-    if (number < 1 || number > 7) {
-        if (problem) *problem = "unknown message type " + std::to_string(number);
+    if (*number < 1 || *number > 7) {
+        if (problem) *problem = "unknown message type " + std::to_string(*number);
         return std::nullopt;
     }
     HubMessage message;
-    message.type = static_cast<HubMessageType>(number);
-    if (const json* id = Find(*object, "invocationId"); id && !id->is_null()) {
-        if (!id->is_string()) {
+    message.type = static_cast<HubMessageType>(*number);
+    if (!IsNull(raw.invocationId)) {
+        auto id = HubJsonReader::StringValue(raw.invocationId);
+        if (!id) {
             Fail(problem, "invocation id is not a text");
             return std::nullopt;
         }
-        message.invocationId = id->get<std::string>();
+        message.invocationId = std::move(*id);
     }
     bool ok = true;
     switch (message.type) {
-        case HubMessageType::Invocation: ok = ReadInvocation(*object, message, problem); break;
-        case HubMessageType::Completion: ok = ReadCompletion(*object, message, problem); break;
-        case HubMessageType::Close: ok = ReadClose(*object, message, problem); break;
-        case HubMessageType::StreamInvocation:
-            ok = ReadInvocation(*object, message, problem);
-            break;
+        case HubMessageType::Invocation:
+        case HubMessageType::StreamInvocation: ok = ReadInvocation(raw, message, problem); break;
+        case HubMessageType::Completion: ok = ReadCompletion(raw, message, problem); break;
+        case HubMessageType::Close: ok = ReadClose(raw, message, problem); break;
         case HubMessageType::StreamItem:
         case HubMessageType::CancelInvocation:
         case HubMessageType::Ping: break;

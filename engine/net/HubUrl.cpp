@@ -78,7 +78,7 @@ std::optional<HubUrl> HubUrl::Parse(std::string_view address) {
     }
     auto q = tail.find('?');
     url.path = std::string(tail.substr(0, q));
-    if (url.path.empty()) url.path = "/";
+    if (url.path.empty()) url.path.assign(1, '/');
     if (q != std::string_view::npos) url.query = std::string(tail.substr(q + 1));
     return url;
 }
@@ -86,8 +86,15 @@ std::optional<HubUrl> HubUrl::Parse(std::string_view address) {
 std::string HubUrl::Target() const { return query.empty() ? path : path + "?" + query; }
 
 std::string HubUrl::HostHeader() const {
-    std::string h = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    if (port != DefaultPort(scheme)) h += ":" + std::to_string(port);
+    std::string h;
+    const bool literal6 = host.find(':') != std::string::npos;
+    if (literal6) h.push_back('[');
+    h.append(host);
+    if (literal6) h.push_back(']');
+    if (port != DefaultPort(scheme)) {
+        h.push_back(':');
+        h.append(std::to_string(port));
+    }
     return h;
 }
 

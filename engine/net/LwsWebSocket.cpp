@@ -22,6 +22,7 @@ namespace {
 constexpr const char* Tag = "[WebSocket] ";
 // How long a socket we closed may take to finish its closing handshake before it is simply dropped.
 constexpr double CloseGraceSeconds = 2.0;
+constexpr int MaxServiceRoundsPerFrame = 32;
 
 void EmitLibraryLog(int level, const char* line) {
     std::string text(line ? line : "");
@@ -81,7 +82,13 @@ struct LwsWebSocket::Session : std::enable_shared_from_this<Session> {
             }
             resolver.reset();
         }
-        if (context) lws_service(context, -1);
+        // Never waits: a negative timeout only polls. While a burst keeps producing data, a few more rounds
+        // in the same frame drain it instead of leaving one receive buffer per frame.
+        for (int round = 0; context && round < MaxServiceRoundsPerFrame; ++round) {
+            const size_t before = events.size();
+            lws_service(context, -1);
+            if (events.size() == before || userClosed) break;
+        }
         Dispatch();
         const double now = loop.GetTime().RealtimeSinceStartup();
         if (userClosed && closeDeadline < 0) closeDeadline = now + CloseGraceSeconds;

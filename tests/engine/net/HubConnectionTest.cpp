@@ -213,7 +213,9 @@ TEST_F(HubConnectionTest, InvocationRepliesArriveAsText) {
         const char* expected;        // "ok:..." or "error:..."
     };
     const Case cases[] = {
-        {R"(,"result":{"status":"joined","players":3})", R"(ok:{"players":3,"status":"joined"})"},
+        // As the server wrote it.
+        {R"(,"result":{"status":"joined","players":3})", R"(ok:{"status":"joined","players":3})"},
+        {R"(,"result":"esc\u0041\n")", "ok:escA\n"},
         {R"(,"result":"plain text")", "ok:plain text"},
         {R"(,"result":12.5)", "ok:12.5"},
         {R"(,"result":true)", "ok:true"},

@@ -2,6 +2,9 @@
 
 #include <random>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/net/HubJsonReader.h"
 #include "engine/net/HubProtocol.h"
 #include "engine/net/HubRecordReader.h"
 #include "engine/net/HubUrl.h"
@@ -102,6 +105,10 @@ TEST(HubProtocol, ReadsMessagesAndRefusesMalformedOnes) {
     ASSERT_TRUE(invocation);
     EXPECT_EQ(invocation->firstArgument, "first");
     EXPECT_EQ(invocation->arguments, R"(["first",{"b":2}])");
+    auto escaped = HubProtocol::ReadMessage(R"({"type":1,"target":"T\u0041","arguments":["caf\u00e9 \ud83d\ude00"]})");
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(escaped->target, "TA");
+    EXPECT_EQ(escaped->firstArgument, "caf\xc3\xa9 \xf0\x9f\x98\x80");
     auto close = HubProtocol::ReadMessage(R"({"type":7,"error":"bye","allowReconnect":true})");
     EXPECT_EQ(close->type, HubMessageType::Close);
     EXPECT_EQ(close->error, "bye");
@@ -111,6 +118,50 @@ TEST(HubProtocol, ReadsMessagesAndRefusesMalformedOnes) {
     std::string problem;
     EXPECT_FALSE(HubProtocol::ReadMessage(deep, &problem));
     EXPECT_EQ(problem, "nested too deeply");
+}
+
+// The record reader must accept exactly the JSON that a standard parser accepts: mutations of valid records
+// (bytes flipped, cut, doubled) are judged by both.
+TEST(HubJsonReader, AgreesWithAStandardParserOnMutatedRecords) {
+    const std::vector<std::string> seeds = {
+        R"({"type":1,"target":"MatchFound","arguments":[{"a":[1,2.5e-3,-0,true,false,null],"b":"x\ny\u00e9"}]})",
+        R"({"type":3,"invocationId":"12","result":{"nested":{"deeper":[[],{}]}}})",
+        R"( { "type" : 7 , "error" : "bye \"quoted\" \\ \/" , "allowReconnect" : false } )",
+        "{\"type\":1,\"target\":\"T\",\"arguments\":[\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"]}",
+        R"({"type":6,"n":[1E5,0.5,-12,3e+2]})",
+    };
+    const char alphabet[] = "{}[]\",:0123456789-+.eEtrufalsn \\u\x01\x7f\xc3\xa9\xed\xa0\x80\xf4\x90";
+    std::mt19937 random(99);
+    std::vector<Engine::HubJsonReader::Member> members;
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = seeds[random() % seeds.size()];
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            size_t at = random() % text.size();
+            switch (random() % 4) {
+                case 0: text[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
+                case 1: text.erase(at, 1 + random() % 3); break;
+                case 2: text.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
+                default: text = text.substr(0, at); break;
+            }
+        }
+        const bool ours = Engine::HubJsonReader::ReadObject(text, members);
+        const auto theirs = nlohmann::json::parse(text, nullptr, false);
+        const bool standard = !theirs.is_discarded() && theirs.is_object();
+        ASSERT_EQ(ours, standard) << "input: " << text;
+        accepted += ours ? 1 : 0;
+    }
+    EXPECT_GT(accepted, 100);  // the mutations also produce valid records, so both paths are exercised
+
+    const std::vector<std::string> numbers = {"1e308", "1e309", "-1.5E+400", "1e-400", "0.000001e-400",
+                                              "123456789012345678901234", std::string(400, '9'), "0e99999", "-0.0",
+                                              "01", "1.", ".5", "-", "2e"};
+    for (const auto& number : numbers) {
+        std::string text = R"({"n":)" + number + "}";
+        const auto theirs = nlohmann::json::parse(text, nullptr, false);
+        EXPECT_EQ(Engine::HubJsonReader::ReadObject(text, members), !theirs.is_discarded()) << number;
+    }
 }
 
 TEST(HubProtocol, ReadsNegotiationReplies) {
@@ -154,7 +205,7 @@ TEST_F(HubStreamFuzzTest, RandomSplitsAndGarbageNeverCrashAndKeepOrder) {
             if (random() % 3 == 0) stream += garbage[random() % garbage.size()] + RS;
             std::string args = "[" + std::to_string(i) + ",\"v\\u0041\"]";
             stream += R"({"type":1,"target":"Seq","arguments":)" + args + "}" + RS;
-            expected.push_back("[" + std::to_string(i) + ",\"vA\"]");
+            expected.push_back(args);  // passed on as the server wrote it
             if (random() % 5 == 0) stream += std::string(R"({"type":6})") + RS;
         }
         size_t pos = 0;
