@@ -19,6 +19,13 @@ float SegmentDistance(float px, float py, PaintPoint a, PaintPoint b) {
     return Length(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
+// Signed distance to a rounded box centred at (cx, cy) with half sizes hw, hh.
+float RoundedBoxDistance(float px, float py, float cx, float cy, float hw, float hh, float radius) {
+    const float qx = std::abs(px - cx) - (hw - radius);
+    const float qy = std::abs(py - cy) - (hh - radius);
+    return Length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
 uint8_t Mix(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); }
 
 }  // namespace
@@ -70,11 +77,8 @@ void Painter::RoundedRect(float x, float y, float w, float h, float radius, Colo
     radius = std::clamp(radius + grow, 0.f, std::min(w, h) / 2);
     const float cx = x + w / 2;
     const float cy = y + h / 2;
-    Fill(x, y, x + w, y + h, color, [&](float px, float py) {
-        const float qx = std::abs(px - cx) - (w / 2 - radius);
-        const float qy = std::abs(py - cy) - (h / 2 - radius);
-        return Length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - radius;
-    });
+    Fill(x, y, x + w, y + h, color,
+         [&](float px, float py) { return RoundedBoxDistance(px, py, cx, cy, w / 2, h / 2, radius); });
 }
 
 void Painter::RoundedRectGradient(float x, float y, float w, float h, float radius, Color32 top, Color32 bottom) {
@@ -87,11 +91,8 @@ void Painter::RoundedRectGradient(float x, float y, float w, float h, float radi
         const float t = h > 0 ? std::clamp((row + 0.5f - y) / h, 0.f, 1.f) : 0.f;
         const Color32 c{Mix(top.r, bottom.r, t), Mix(top.g, bottom.g, t), Mix(top.b, bottom.b, t),
                         Mix(top.a, bottom.a, t)};
-        Fill(x, float(row), x + w, float(row), c, [&](float px, float py) {
-            const float qx = std::abs(px - cx) - (w / 2 - radius);
-            const float qy = std::abs(py - cy) - (h / 2 - radius);
-            return Length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - radius;
-        });
+        Fill(x, float(row), x + w, float(row), c,
+             [&](float px, float py) { return RoundedBoxDistance(px, py, cx, cy, w / 2, h / 2, radius); });
     }
 }
 
