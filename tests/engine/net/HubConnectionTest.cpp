@@ -392,6 +392,39 @@ TEST_F(HubConnectionTest, ServerCloseEndsOrReconnectsAsItAllows) {
     }
 }
 
+TEST_F(HubConnectionTest, APreAuthenticatingHookHoldsTheConnectInAuthenticating) {
+    class PreAuth final : public Engine::IHubAuthenticator {
+    public:
+        bool IsPreAuthRequired() const override { return true; }
+        void StartAuthentication(std::function<void(std::optional<std::string>)> done) override {
+            pending = std::move(done);
+        }
+        void PrepareRequest(Engine::HttpRequest&) override {}
+        std::string PrepareUri(const std::string& address) override { return address; }
+        std::function<void(std::optional<std::string>)> pending;
+    };
+    for (bool succeed : {true, false}) {
+        events.clear();
+        Make();
+        auto hook = std::make_shared<PreAuth>();
+        hub->SetAuthenticator(hook);
+        hub->StartConnect();
+        EXPECT_EQ(hub->State(), HubConnectionState::Authenticating);
+        EXPECT_FALSE(PendingNegotiation().has_value());
+        ASSERT_TRUE(hook->pending);
+        if (succeed) {
+            hook->pending(std::nullopt);
+            EXPECT_EQ(hub->State(), HubConnectionState::Negotiating);
+            EXPECT_TRUE(PendingNegotiation().has_value());
+        } else {
+            hook->pending(std::string("no credentials"));
+            EXPECT_EQ(events, (std::vector<std::string>{"error:Authentication failed: no credentials"}));
+        }
+        hub->StartClose();
+        loop.Frames(2);
+    }
+}
+
 TEST_F(HubConnectionTest, LogsMaskTheAccessTokenOfTheAddress) {
     Make("https://hub.test/hub?access_token=very-secret");
     hub->StartConnect();
