@@ -85,14 +85,18 @@ void Painter::RoundedRectGradient(float x, float y, float w, float h, float radi
     radius = std::clamp(radius, 0.f, std::min(w, h) / 2);
     const float cx = x + w / 2;
     const float cy = y + h / 2;
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x - 1)));
+    const int ix1 = std::min(target.Width() - 1, static_cast<int>(std::ceil(x + w + 1)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(y - 1)));
     const int iy1 = std::min(target.Height() - 1, static_cast<int>(std::ceil(y + h + 1)));
     for (int row = iy0; row <= iy1; ++row) {
         const float t = h > 0 ? std::clamp((row + 0.5f - y) / h, 0.f, 1.f) : 0.f;
         const Color32 c{Mix(top.r, bottom.r, t), Mix(top.g, bottom.g, t), Mix(top.b, bottom.b, t),
                         Mix(top.a, bottom.a, t)};
-        Fill(x, float(row), x + w, float(row), c,
-             [&](float px, float py) { return RoundedBoxDistance(px, py, cx, cy, w / 2, h / 2, radius); });
+        for (int col = ix0; col <= ix1; ++col) {
+            const float d = RoundedBoxDistance(col + 0.5f, row + 0.5f, cx, cy, w / 2, h / 2, radius);
+            Blend(col, row, c, std::clamp(0.5f - d, 0.f, 1.f));
+        }
     }
 }
 
