@@ -271,3 +271,42 @@ TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
 }
 
 }  // namespace
+
+#include "engine/media/ImageCodec.h"
+#include "server/gateway/PictureDownload.h"
+
+namespace {
+
+TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
+    ServerTests::ServerRig rig;
+    TestSupport::LogCapture log;
+    Korvane::Gateway::PictureDownload download;
+    download.Setup(rig.http);
+    auto png = Engine::ImageCodec::EncodePng(*Engine::Texture::Create(64, 64));
+    ASSERT_TRUE(png);
+    std::string picture(png->begin(), png->end());
+    while (picture.size() < 600) picture += std::string(1, '\0');  // trailing bytes after the image end
+
+    std::vector<std::string> got;
+    auto record = [&](Engine::TexturePtr p) { got.push_back(p ? std::to_string(p->Width()) : "none"); };
+    download.GetPicture("ftp://cdn.test/a.png", 100, record);
+    EXPECT_EQ(rig.http.Count(), 0u);
+    EXPECT_TRUE(log.Contains("Invalid url for avatar: ftp://cdn.test/a.png"));
+
+    download.GetPicture("https://cdn.test/a.png", 100000, record);
+    ASSERT_EQ(rig.http.Count(), 1u);
+    EXPECT_TRUE(rig.http.Calls()[0].webRequest);
+    EXPECT_EQ(rig.http.Last().timeoutSeconds, 20);
+    EXPECT_EQ(rig.http.Last().maxResponseBytes, 100000u);
+    rig.http.FailTimeout(0);
+    rig.http.Respond(1, 503);
+    rig.http.Respond(2, 200, picture);
+    download.GetPicture("https://cdn.test/b.png", 100000, record);
+    for (size_t i = 3; i < 6; ++i) rig.http.FailNoResponse(i);
+    download.GetPicture("https://cdn.test/c.png", 100000, record);
+    rig.http.Respond(6, 200, std::string(300, 'x'));
+    EXPECT_EQ(rig.http.Count(), 7u);
+    EXPECT_EQ(got, (std::vector<std::string>{"none", "64", "none", "none"}));
+}
+
+}  // namespace
