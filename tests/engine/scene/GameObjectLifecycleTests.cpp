@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectBatch.h"
+#include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneTestFixture.h"
@@ -134,6 +135,29 @@ TEST_F(GameObjectLifecycle, ComponentsAddedAtRunTimeWakeAtOnceOrWhenTheirBatchCl
         EXPECT_TRUE(journal.empty());
     }
     EXPECT_THAT(journal, ElementsAre("later:Inject", "later:Awake", "later:OnEnable"));
+}
+
+TEST_F(GameObjectLifecycle, AnObjectDestroyedBeforeItsBatchClosesNeverWakes) {
+    {
+        ObjectBatch batch;
+        auto& o = GameObject::Create("Short");
+        o.AddComponent<Recorder>().label = "short";
+        o.Destroy();
+    }
+    loop.Frames(1);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(GameObjectLifecycle, AReferenceToADestroyedObjectReadsAsNone) {
+    auto& o = GameObject::Create("Target");
+    auto& r = o.AddComponent<Recorder>();
+    ObjectRef<GameObject> objectRef(&o);
+    ObjectRef<Recorder> componentRef(&r);
+    EXPECT_EQ(objectRef.Get(), &o);
+    o.Destroy();
+    EXPECT_EQ(objectRef.Get(), nullptr);
+    EXPECT_EQ(componentRef.Get(), nullptr);
+    EXPECT_FALSE(componentRef);
 }
 
 TEST_F(GameObjectLifecycle, StartsRunInStartOrderThenInEnableOrder) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
@@ -54,6 +55,31 @@ TEST_F(TweenTiming, ATweenMadeDuringAFrameStartsCountingInTheNextOne) {
     EXPECT_NEAR(value, 0.5f, 1e-5);
     loop.Step(0.25);
     EXPECT_EQ(value, 1);
+}
+
+TEST_F(TweenTiming, VectorsAndColoursTweenChannelByChannel) {
+    Color color{1, 0, 0, 1};
+    auto flash = Tweens::To<Color>([&] { return color; }, [&](const Color& c) { color = c; }, Color{1, 0, 1, 0}, 0.2);
+    flash->SetEase(Ease::Linear);
+    Vector2 at{0, 100};
+    auto move = Tweens::To<Vector2>([&] { return at; }, [&](const Vector2& v) { at = v; }, Vector2{50, 0}, 0.2);
+    move->SetEase(Ease::Linear).SetRelative();
+    loop.Step(0.1);
+    EXPECT_NEAR(color.b, 0.5f, 1e-4);
+    EXPECT_NEAR(color.a, 0.5f, 1e-4);
+    EXPECT_EQ(color.r, 1);
+    EXPECT_NEAR(at.x, 25, 1e-3);
+    loop.Step(0.1);
+    EXPECT_EQ(color, Color(1, 0, 1, 0));
+    EXPECT_EQ(at, Vector2(50, 100));
+}
+
+TEST_F(TweenTiming, ATweenFromAGivenValueStartsThere) {
+    value = 5;
+    auto t = FloatTo(1, 0.2);
+    t->From(0).SetEase(Ease::Linear);
+    loop.Frames(1);
+    EXPECT_NEAR(value, 1.0f / 12, 1e-4);
 }
 
 TEST_F(TweenTiming, DelayWaitsAndTheStartIsReadWhenTheDelayEnds) {
