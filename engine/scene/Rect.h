@@ -40,6 +40,20 @@ struct Rect {
         if (y1 < y0) y1 = y0;
         return MinMax(x0, y0, x1, y1);
     }
+    // The smallest rectangle holding every point (empty at the origin for none).
+    template <class Points>
+    static constexpr Rect Bounds(const Points& points) {
+        bool first = true;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (const auto& p : points) {
+            if (first || p.x < x0) x0 = p.x;
+            if (first || p.y < y0) y0 = p.y;
+            if (first || p.x > x1) x1 = p.x;
+            if (first || p.y > y1) y1 = p.y;
+            first = false;
+        }
+        return MinMax(x0, y0, x1, y1);
+    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

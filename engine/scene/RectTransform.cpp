@@ -166,17 +166,7 @@ std::array<Vector3, 4> RectTransform::WorldCorners() const {
             m.Apply({r.XMax(), r.YMin(), 0})};
 }
 
-Rect RectTransform::WorldRect() const {
-    auto c = WorldCorners();
-    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
-}
+Rect RectTransform::WorldRect() const { return Rect::Bounds(WorldCorners()); }
 
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {
     Vector3 local = WorldMatrix().Inverse().Apply({world.x, world.y, 0});

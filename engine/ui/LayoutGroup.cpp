@@ -59,37 +59,25 @@ float LayoutGroup::ChildSize(const RectTransform& child, int axis, bool preferre
     return Axis(preferred ? LayoutRebuilder::PreferredSize(child) : LayoutRebuilder::MinSize(child), axis);
 }
 
-Vector2 LayoutGroup::PreferredSize() const {
+Vector2 LayoutGroup::Need(bool preferred) const {
     std::vector<RectTransform*> kids;
     Children(kids);
     int main = vertical ? 1 : 0;
     float along = 0;
     float across = 0;
     for (auto* k : kids) {
-        along += ChildSize(*k, main, true);
-        across = std::max(across, ChildSize(*k, 1 - main, true));
+        along += ChildSize(*k, main, preferred);
+        across = std::max(across, ChildSize(*k, 1 - main, preferred));
     }
     if (!kids.empty()) along += spacing * static_cast<float>(kids.size() - 1);
-    float padMain = vertical ? float(padding.top + padding.bottom) : float(padding.left + padding.right);
-    float padCross = vertical ? float(padding.left + padding.right) : float(padding.top + padding.bottom);
-    return vertical ? Vector2{across + padCross, along + padMain} : Vector2{along + padMain, across + padCross};
-}
-
-Vector2 LayoutGroup::MinSize() const {
     float padW = float(padding.left + padding.right);
     float padH = float(padding.top + padding.bottom);
-    std::vector<RectTransform*> kids;
-    Children(kids);
-    int main = vertical ? 1 : 0;
-    float along = 0;
-    float across = 0;
-    for (auto* k : kids) {
-        along += ChildSize(*k, main, false);
-        across = std::max(across, ChildSize(*k, 1 - main, false));
-    }
-    if (!kids.empty()) along += spacing * static_cast<float>(kids.size() - 1);
     return vertical ? Vector2{across + padW, along + padH} : Vector2{along + padW, across + padH};
 }
+
+Vector2 LayoutGroup::PreferredSize() const { return Need(true); }
+
+Vector2 LayoutGroup::MinSize() const { return Need(false); }
 
 void LayoutGroup::RebuildLayout() {
     auto* rect = GetRectTransform();

@@ -50,6 +50,7 @@ protected:
 private:
     void Children(std::vector<RectTransform*>& out) const;
     float ChildSize(const RectTransform& child, int axis, bool preferred) const;
+    Vector2 Need(bool preferred) const;
 
     bool vertical;
     RectOffset padding;

@@ -42,19 +42,9 @@ RectTransform* ScrollRect::Viewport() const { return viewport ? viewport : GetRe
 Rect ScrollRect::ContentBounds() const {
     RectTransform* view = Viewport();
     auto corners = content->WorldCorners();
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        Vector3 p = view->InverseTransformPoint(corners[i]);
-        if (i == 0) {
-            x0 = x1 = p.x;
-            y0 = y1 = p.y;
-        }
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
+    Affine toView = view->WorldMatrix().Inverse();
+    for (auto& c : corners) c = toView.Apply(c);
+    return Rect::Bounds(corners);
 }
 
 Vector2 ScrollRect::Offset(Vector2 delta) const {
