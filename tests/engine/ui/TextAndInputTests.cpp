@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/Tweens.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "tests/support/SceneUiTestFixture.h"
 
 using namespace Engine;
@@ -150,6 +152,31 @@ TEST_F(InputFields, SubmitEndsTheEdit) {
     events.Submit();
     EXPECT_THAT(log, ElementsAre("focus", "changed:Bo", "end:Bo", "blur"));
     EXPECT_EQ(events.Selected(), nullptr);
+}
+
+}  // namespace
+
+
+namespace {
+
+class CanvasTweens : public TestSupport::SceneUiTest {};
+
+TEST_F(CanvasTweens, FadesAndColoursRunOnTheVirtualClockAndDieWithTheirObject) {
+    auto view = MakeView("View");
+    auto& box = AddBox(view.CanvasObject(), "Flash", {100, 100}, {50, 50});
+    auto* image = box.GetComponent<Image>();
+    auto flash = UiTweens::ColorTo(*image, Color::Magenta(), 0.12);
+    flash->SetEase(Ease::Linear);
+    UiTweens::Fade(*view.group, 0, 0.2)->SetEase(Ease::Linear);
+    loop.Step(0.1);
+    EXPECT_NEAR(view.group->Alpha(), 0.5f, 1e-4);
+    loop.Step(0.02);
+    EXPECT_EQ(image->GetColor(), Color::Magenta());
+    auto fill = UiTweens::FillAmount(*image, 0, 1);
+    EXPECT_TRUE(Tweens::IsTweening(image));
+    box.Destroy();
+    loop.Step(1);  // the tween never touches the destroyed image
+    EXPECT_FALSE(fill->IsActive());
 }
 
 }  // namespace
