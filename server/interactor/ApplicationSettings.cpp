@@ -44,6 +44,18 @@ std::optional<ApplicationSettings> ApplicationSettings::LoadFile(const std::file
     return settings;
 }
 
+std::optional<ApplicationSettings> ApplicationSettings::Load(const std::optional<std::filesystem::path>& explicitPath,
+                                                             std::string* error) {
+    auto file = FindFile(explicitPath);
+    if (!file) {
+        if (error) *error = "no settings file (config/settings.json, or the file named by KORVANE_SETTINGS)";
+        return std::nullopt;
+    }
+    auto settings = LoadFile(*file, error);
+    if (settings) Engine::Log::Info("[Settings] Server settings read from " + file->string());
+    return settings;
+}
+
 std::optional<std::filesystem::path> ApplicationSettings::FindFile(
     const std::optional<std::filesystem::path>& explicitPath) {
     std::error_code ec;

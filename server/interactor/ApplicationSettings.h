@@ -66,6 +66,9 @@ public:
     // KORVANE_SETTINGS; config/settings.json next to the program, then one folder up; config/settings.json in
     // the working folder.
     static std::optional<std::filesystem::path> FindFile(const std::optional<std::filesystem::path>& explicitPath = {});
+    // FindFile then LoadFile; the error says which file failed and why (never a value).
+    static std::optional<ApplicationSettings> Load(const std::optional<std::filesystem::path>& explicitPath = {},
+                                                   std::string* error = nullptr);
 };
 
 }  // namespace Korvane::Interactor

@@ -2,11 +2,18 @@
 
 #include "frame/entity/SpriteConfig.h"
 #include "server/gateway/IPictureDownload.h"
+#include "server/gateway/PictureDownload.h"
 
 namespace Korvane::Interactor {
 
 void GetAvatar::Inject(Engine::Resolver& resolve) {
-    Setup(resolve.Get<Entity::SpriteConfig>(), resolve.Get<Gateway::IPictureDownload>());
+    auto* bound = resolve.TryGet<Gateway::IPictureDownload>();
+    if (!bound) {
+        ownDownload = std::make_shared<Gateway::PictureDownload>();
+        ownDownload->Inject(resolve);
+        bound = ownDownload.get();
+    }
+    Setup(resolve.Get<Entity::SpriteConfig>(), *bound);
 }
 
 void GetAvatar::Setup(const Entity::SpriteConfig& s, Gateway::IPictureDownload& d) {

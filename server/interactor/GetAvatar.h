@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ class SpriteConfig;
 }
 namespace Korvane::Gateway {
 class IPictureDownload;
+class PictureDownload;
 }
 
 namespace Korvane::Interactor {
@@ -35,6 +37,7 @@ public:
 private:
     const Entity::SpriteConfig* sprites = nullptr;
     Gateway::IPictureDownload* download = nullptr;
+    std::shared_ptr<Gateway::PictureDownload> ownDownload;  // when the container binds no picture download
     Engine::CompositeDisposable disposables;
     Engine::Lifetime life;
 };

@@ -94,3 +94,19 @@ TEST(ApplicationSettingsTest, TheShippedSettingsFileReads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationSettingsLoadTest, LoadNamesTheMissingFile) {
+    TestSupport::TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(Korvane::Interactor::ApplicationSettings::Load(folder.Path() / "none.json", &error));
+    EXPECT_NE(error.find("no settings file"), std::string::npos);
+    auto file = folder.Path() / "s.json";
+    { std::ofstream(file) << Full; }
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(Korvane::Interactor::ApplicationSettings::Load(file));
+    EXPECT_EQ(log.AllText().find("s3cr3t"), std::string::npos);
+}
+
+}  // namespace

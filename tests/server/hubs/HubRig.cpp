@@ -105,9 +105,13 @@ HubRig::HubRig() {
     match.Setup(user, gameHub, notification, base.bus, &matchInfo, loop.Clock());
     notification.SetupBase(recover, base.api, connections, loop);
     notification.Setup(login, appEvents, base.bus);
+    connectOnDash.Setup(dashboard, notification);
+    filter.Setup(gameHub, notification, dashboard, active);
 
     // Initialise steps in binding order.
     matchInfo.Initialize();
+    connectOnDash.Initialize();
+    filter.Initialize();
     appEvents.Initialize();
     recover.Initialize();
     gameHub.Initialize();
@@ -129,6 +133,8 @@ HubRig::~HubRig() {
     gameHub.Dispose();
     recover.Dispose();
     appEvents.Dispose();
+    filter.Dispose();
+    connectOnDash.Dispose();
     matchInfo.Dispose();
 }
 

@@ -13,7 +13,9 @@
 #include "server/gateway/LobbyServiceGateway.h"
 #include "server/gateway/MatchServiceGateway.h"
 #include "server/gateway/NotificationServiceGateway.h"
+#include "server/interactor/ConnectNotificationHubOnDashLoaded.h"
 #include "server/interactor/DetectApplicationEvents.h"
+#include "server/interactor/FilterNotificationHubByActiveGameId.h"
 #include "server/interactor/GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch.h"
 #include "server/interactor/LoadDashboard.h"
 #include "server/interactor/LoginUser.h"
@@ -74,6 +76,8 @@ public:
     Korvane::Interactor::DetectApplicationEvents appEvents;
     Korvane::Interactor::Communication::GetGameStatus getGameStatus;
     Korvane::Interactor::Communication::GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch matchInfo;
+    Korvane::Interactor::Communication::ConnectNotificationHubOnDashLoaded connectOnDash;
+    Korvane::Interactor::Communication::FilterNotificationHubByActiveGameId filter;
     MS::GameHubGateway gameHub;
     MS::LobbyServiceGateway lobby;
     MS::MatchServiceGateway match;
