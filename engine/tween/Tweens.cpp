@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 template <class P, class C>
 P Linked(P tween, C& on) {
-    tween->SetLink(on.Object().Life()).SetTarget(static_cast<const void*>(&on));
+    tween->SetLink(on.Life()).SetTarget(static_cast<const void*>(&on));
     return tween;
 }
 }  // namespace

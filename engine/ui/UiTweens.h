@@ -10,7 +10,7 @@ class CanvasGroup;
 class Graphic;
 class Image;
 
-// Tweens of canvas things, linked to their object's life and targeted at the component (so
+// Tweens of canvas things, linked to the component's life (it ends with its object too) and targeted at the component (so
 // Tweens::KillTweensOf(&group) stops them), like the transform shortcuts.
 class UiTweens {
 public:

@@ -180,3 +180,19 @@ TEST_F(CanvasTweens, FadesAndColoursRunOnTheVirtualClockAndDieWithTheirObject) {
 }
 
 }  // namespace
+
+namespace {
+
+class CanvasTweenLinks : public TestSupport::SceneUiTest {};
+
+TEST_F(CanvasTweenLinks, ATweenOfAComponentDestroyedOnItsOwnStopsToo) {
+    auto view = MakeView("View");
+    auto& box = AddBox(view.CanvasObject(), "Box", {100, 100}, {50, 50});
+    auto* image = box.GetComponent<Image>();
+    auto fade = UiTweens::Fade(*image, 0, 1);
+    box.DestroyComponent(*image);
+    loop.Step(1);
+    EXPECT_FALSE(fade->IsActive());
+}
+
+}  // namespace
