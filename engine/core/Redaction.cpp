@@ -26,8 +26,10 @@ size_t IFind(std::string_view haystack, std::string_view needle, size_t from) {
 }
 
 // Query or form members whose values are secrets: name=value up to '&', whitespace or a quote.
-constexpr std::array<std::string_view, 5> SecretMembers = {"access_token", "refresh_token", "client_secret",
-                                                           "password", "id_token"};
+// The camel-case forms travel in hub negotiation replies ({"url": ..., "accessToken": ...}).
+constexpr std::array<std::string_view, 7> SecretMembers = {"access_token", "refresh_token", "client_secret",
+                                                           "password",     "id_token",      "accessToken",
+                                                           "refreshToken"};
 
 void MaskMemberValues(std::string& text) {
     for (auto name : SecretMembers) {

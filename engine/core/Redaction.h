@@ -7,8 +7,9 @@
 namespace Engine {
 
 // Masks credentials wherever an address, a header list or a log text is written: the value of an
-// "Authorization" header and of an "access_token" query member (also "refresh_token", "client_secret" and
-// "password" members, which travel in token requests).
+// "Authorization" header and of an "access_token" query member (also "refresh_token", "client_secret",
+// "password" and "id_token" members, which travel in token requests, and "accessToken" / "refreshToken" JSON
+// members, which travel in hub negotiation replies).
 class Redaction {
 public:
     static constexpr std::string_view Mask = "***";

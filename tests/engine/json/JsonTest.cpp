@@ -89,6 +89,7 @@ TEST(Redaction, MasksAuthorizationAndTokenValuesWhereverTheyAreWritten) {
         {"grant_type=password&username=dev&password=&client_secret=s3cr3t",
          "grant_type=password&username=dev&password=&client_secret=***"},
         {"Authorization=Basic QWxhZGRpbg==", "Authorization=***"},
+        {R"({"url":"https://h/x","accessToken":"neg.tok"})", R"({"url":"https://h/x","accessToken":"***"})"},
         {"nothing secret here", "nothing secret here"},
     };
     for (auto& c : cases) EXPECT_EQ(Engine::Redaction::MaskSecrets(c.in), c.out) << c.in;
