@@ -154,6 +154,35 @@ TEST_F(ProfileWire, ConfigurationAndStatusQueriesCarryTheirHeaders) {
     EXPECT_EQ(fault.error, "500 Internal Server Error");
 }
 
+TEST_F(ProfileWire, TheServerRefusesARequestWithoutTheHeadersOfItsKind) {
+    struct Case {
+        const char* without;
+        int status;
+        const char* title;
+    } cases[] = {
+        {"x-tenant-id", 400, "Missing x-tenant-id"},
+        {"x-correlation-id", 400, "Missing or malformed x-correlation-id / x-parent-id"},
+        {"Authorization", 401, "Unauthorized"},
+    };
+    for (const auto& c : cases) {
+        Engine::HttpRequest request;
+        request.method = Engine::HttpMethod::Put;
+        request.url = api.GetUriByMicroServiceAndPath("game-service", "Player/settings");
+        api.AddDefaultHeadersToRequest(request, false);
+        request.headers.Remove(c.without);
+        request.body = R"({"handColor":"White","allowMarketingPermissions":"True"})";
+        std::optional<int> status;
+        std::string body;
+        client->Send(request, [&](const Engine::HttpRequest&, const Engine::HttpResponse* r) {
+            status = r ? r->statusCode : -1;
+            body = r ? r->body : "";
+        });
+        ASSERT_TRUE(PumpUntil([&] { return status.has_value(); }));
+        EXPECT_EQ(status, c.status) << c.without;
+        EXPECT_EQ(json::parse(body)["title"], c.title) << c.without;
+    }
+}
+
 TEST_F(ProfileWire, AccountDeletionEndsTheAccountOnTheServer) {
     Call deleted;
     account.DeleteUser(Ok(deleted), Err(deleted));

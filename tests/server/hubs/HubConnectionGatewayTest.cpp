@@ -200,17 +200,25 @@ TEST(HubConnection, TheIntakePassesOnlyInvocationsWithDataAndNeverPromoPageData)
     EXPECT_EQ(disconnected.Count(), 1u);
 }
 
-TEST(HubConnection, DisposeEndsTheGameHubsOwnSubscriptionsAndClosesIt) {
+TEST(HubConnection, QuitClosesTheGameHubUntilDisposeEndsThatSubscription) {
+    {
+        HubRig rig;
+        rig.EnterContest();
+        rig.GameHub().RaiseConnected();
+        rig.base.loop.Loop().RequestQuit();
+        EXPECT_EQ(rig.GameHub().startCloseCalls, 1);
+    }
     HubRig rig;
     rig.EnterContest();
-    auto& hub = rig.GameHub();
-    hub.RaiseConnected();
+    auto& first = rig.GameHub();
+    first.RaiseConnected();
+    rig.gameHub.Dispose();  // how the contest screens close the game hub
+    EXPECT_EQ(first.startCloseCalls, 1);
+    rig.gameHub.Connect(ContestId, false);  // a later contest connects as before
+    ASSERT_EQ(rig.GameHubCount(), 2u);
+    rig.GameHub().RaiseConnected();
     rig.base.loop.Loop().RequestQuit();
-    rig.gameHub.Dispose();
-    EXPECT_GE(hub.startCloseCalls, 1);
-    // A later contest connects as before.
-    rig.gameHub.Connect(ContestId, false);
-    EXPECT_EQ(rig.GameHubCount(), 2u);
+    EXPECT_EQ(rig.GameHub().startCloseCalls, 0);
 }
 
 TEST(NotificationHub, SignInConnectsAndNotificationsRaiseTheirSignals) {
