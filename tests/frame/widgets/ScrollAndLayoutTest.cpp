@@ -19,6 +19,7 @@
 #include "frame/delivery/UIAvatarFitter.h"
 #include "frame/delivery/UIList.h"
 #include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/LogCapture.h"
 
 using namespace Korvane::Delivery;
 
@@ -170,7 +171,11 @@ TEST(ObjectPool, TakesOldestReadyCopyMakesMoreWhenEmptyAndQueuesReturns) {
     EXPECT_FALSE(second->ActiveSelf());
     EXPECT_EQ(second->GetComponent<PooledThing>()->reuses, 1);
     EXPECT_EQ(pool->UseObject("thing"), second);
-    EXPECT_EQ(pool->UseObject("unknown"), nullptr);
+    {
+        TestSupport::LogCapture log;
+        EXPECT_EQ(pool->UseObject("unknown"), nullptr);
+        EXPECT_TRUE(log.Contains("No template with id unknown"));
+    }
 
     pool->ReUse(*first, "thing");
     first->Destroy();  // destroyed while queued: skipped later
