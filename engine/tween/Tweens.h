@@ -14,7 +14,7 @@ namespace Engine {
 class RectTransform;
 class Transform;
 
-// Making tweens. The shortcuts on transforms and layout rectangles are linked to the object's life (they
+// Making tweens. The shortcuts on transforms and layout rectangles are linked to the transform's life (they
 // die with it and never touch it afterwards) and targeted at it (KillTweensOf stops them). A tween made
 // with To is linked to nothing: link it to whatever its setter touches.
 class Tweens {
