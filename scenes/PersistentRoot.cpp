@@ -104,21 +104,39 @@ Delivery::ToastView& BuildToast(Engine::GameObject& root) {
     return toast;
 }
 
+// The parts every modal of the root shares: a dimmed backdrop over the whole screen that takes every touch
+// behind it, a centred panel, its title and its message.
+struct Modal {
+    Engine::GameObject* backdrop = nullptr;
+    Engine::GameObject* window = nullptr;
+    Engine::Text* title = nullptr;
+    Engine::Text* message = nullptr;
+};
+
+Modal BuildModal(Engine::GameObject& content, Vector2 windowSize, float messageHeight) {
+    Modal modal;
+    modal.backdrop = &L::Fill(content, "Root");
+    L::AddImage(*modal.backdrop, nullptr, L::Dim);
+    modal.window = &L::Place(*modal.backdrop, "Window", {0.5f, 0.5f}, windowSize);
+    L::AddImage(*modal.window, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
+    Engine::GameObject& title = L::Place(*modal.window, "Title", {0.5f, 1}, {windowSize.x - 100, 120}, {0, -55});
+    modal.title = &L::AddText(title, "", L::TitleSize, L::Ink, true);
+    Engine::GameObject& message =
+        L::Place(*modal.window, "Message", {0.5f, 0.5f}, {windowSize.x - 110, messageHeight}, {0, 25});
+    modal.message = &L::AddText(message, "", L::BodySize, L::Muted);
+    return modal;
+}
+
 Delivery::DialogView& BuildDialog(Engine::GameObject& root) {
     Engine::GameObject& object = root.CreateChild("DialogView");
     Delivery::Views::ViewScaffold<Delivery::DialogView> scaffold(object, L::StoryboardConfiguration(), DialogDepth);
     auto& dialog = scaffold.GetView();
     scaffold.GetCanvas().SetSortingOrder(10);
-    // The dimmed backdrop takes every touch behind the dialog.
-    Engine::GameObject& panelRoot = L::Fill(scaffold.Content(), "Root");
-    L::AddImage(panelRoot, nullptr, L::Dim);
-    dialog.root = &panelRoot;
-    Engine::GameObject& window = L::Place(panelRoot, "Window", {0.5f, 0.5f}, {920, 760});
-    L::AddImage(window, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
-    Engine::GameObject& title = L::Place(window, "Title", {0.5f, 1}, {820, 130}, {0, -60});
-    dialog.titleText = &L::AddText(title, "", L::TitleSize, L::Ink, true);
-    Engine::GameObject& message = L::Place(window, "Message", {0.5f, 0.5f}, {800, 300}, {0, 20});
-    dialog.messageText = &L::AddText(message, "", L::BodySize, L::Muted);
+    Modal modal = BuildModal(scaffold.Content(), {920, 760}, 300);
+    dialog.root = modal.backdrop;
+    dialog.titleText = modal.title;
+    dialog.messageText = modal.message;
+    Engine::GameObject& window = *modal.window;
     Engine::GameObject& buttonObject = L::Place(window, "Button", {0.5f, 0}, {560, 150}, {0, 60});
     auto& buttonImage = L::AddImage(buttonObject, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary));
     auto& button = buttonObject.AddComponent<Engine::Button>();
@@ -140,17 +158,13 @@ Delivery::NativeAlertPanel& BuildNativeAlert(Engine::GameObject& root) {
     Delivery::Views::ViewScaffold<Delivery::NativeAlertPanel> scaffold(object, L::StoryboardConfiguration(), AlertDepth);
     auto& alert = scaffold.GetView();
     scaffold.GetCanvas().SetSortingOrder(30);
-    Engine::GameObject& panelRoot = L::Fill(scaffold.Content(), "Root");
-    L::AddImage(panelRoot, nullptr, L::Dim);
-    alert.outside = &panelRoot.AddComponent<Engine::Button>();
-    alert.root = &panelRoot;
-    Engine::GameObject& window = L::Place(panelRoot, "Window", {0.5f, 0.5f}, {880, 600});
-    L::AddImage(window, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
+    Modal modal = BuildModal(scaffold.Content(), {880, 600}, 220);
+    alert.outside = &modal.backdrop->AddComponent<Engine::Button>();
+    alert.root = modal.backdrop;
+    alert.titleText = modal.title;
+    alert.messageText = modal.message;
+    Engine::GameObject& window = *modal.window;
     window.AddComponent<Engine::Button>();  // taps on the panel itself are not a dismissal
-    Engine::GameObject& title = L::Place(window, "Title", {0.5f, 1}, {780, 110}, {0, -50});
-    alert.titleText = &L::AddText(title, "", L::TitleSize, L::Ink, true);
-    Engine::GameObject& message = L::Place(window, "Message", {0.5f, 0.5f}, {780, 220}, {0, 30});
-    alert.messageText = &L::AddText(message, "", L::BodySize, L::Muted);
     auto addButton = [&](const char* name, float x, Engine::PanelStyle style, Engine::Color ink,
                          Engine::Text*& label) -> Engine::Button& {
         Engine::GameObject& o = L::Place(window, name, {0.5f, 0}, {360, 130}, {x, 50});

@@ -129,35 +129,33 @@ void UISegue::Slide(UIView& view, float toX, const Transition& transition, bool 
     tween->OnComplete(finish);
 }
 
+namespace {
+// A view's opacity from one value to another over the fade time, eased out.
+Engine::TweenPtr AlphaTween(Engine::ObjectRef<UIView> view, float from, float to, double seconds) {
+    auto tween = Engine::Tweens::To<float>(
+        [from] { return from; },
+        [view](const float& alpha) {
+            if (UIView* v = view.Get()) v->SetAlpha(alpha);
+        },
+        to, seconds);
+    tween->SetEase(Engine::Ease::OutExpo);
+    return tween;
+}
+}  // namespace
+
 void UISegue::Fade(const Transition& transition) {
     auto sequence = Engine::Tweens::NewSequence();
     sequence->SetLink(Life());
-    Engine::ObjectRef<UIView> sourceRef = transition.source;
-    Engine::ObjectRef<UIView> targetRef = transition.target;
-    if (UIView* target = targetRef.Get()) {
+    if (UIView* target = transition.target.Get()) {
         target->SetAlpha(0);
         target->SetVisible(true);
         if (Engine::RectTransform* content = target->ViewContent()) content->SetLocalPosition({0, 0, 0});
-        auto fadeIn = Engine::Tweens::To<float>(
-            [] { return 0.0f; },
-            [targetRef](const float& alpha) {
-                if (UIView* view = targetRef.Get()) view->SetAlpha(alpha);
-            },
-            1.0f, FadeSeconds);
-        fadeIn->SetEase(Engine::Ease::OutExpo);
-        sequence->Append(fadeIn);
+        sequence->Append(AlphaTween(transition.target, 0, 1, FadeSeconds));
     }
     if (transition.sourceGoes) {
-        auto fadeOut = Engine::Tweens::To<float>(
-            [] { return 1.0f; },
-            [sourceRef](const float& alpha) {
-                if (UIView* view = sourceRef.Get()) view->SetAlpha(alpha);
-            },
-            0.0f, FadeSeconds);
-        fadeOut->SetEase(Engine::Ease::OutExpo);
-        sequence->Append(fadeOut);
-        sequence->AppendCallback([sourceRef] {
-            if (UIView* view = sourceRef.Get()) view->SetVisible(false);
+        sequence->Append(AlphaTween(transition.source, 1, 0, FadeSeconds));
+        sequence->AppendCallback([source = transition.source] {
+            if (UIView* view = source.Get()) view->SetVisible(false);
         });
     }
     sequence->AppendCallback([transition] { Complete(transition); });
