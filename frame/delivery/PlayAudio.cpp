@@ -243,31 +243,25 @@ void PlayAudio::UnmuteMusic() {
     }
 }
 
-void PlayAudio::ChangePitch(const Entity::SoundClipPtr& clip, float pitch) {
+Engine::AudioSource* PlayAudio::SourceForChange(const Entity::SoundClipPtr& clip, Entity::SoundClipPtr& cachedClip,
+                                               Engine::AudioSource*& cachedSource) {
     // The cache is trusted only while its source still holds the record's clip.
-    if (lastAudioSourceGetCacheForChangePitch != nullptr && lastClipGetCacheForChangePitch == clip && clip &&
-        lastAudioSourceGetCacheForChangePitch->Clip() == clip->clip) {
-        lastAudioSourceGetCacheForChangePitch->SetPitch(pitch);
-        return;
-    }
+    if (cachedSource != nullptr && cachedClip == clip && clip && cachedSource->Clip() == clip->clip) return cachedSource;
     auto* source = SourceOf(clip);
-    if (source == nullptr) return;
-    source->SetPitch(pitch);
-    lastClipGetCacheForChangePitch = clip;
-    lastAudioSourceGetCacheForChangePitch = source;
+    if (source == nullptr) return nullptr;
+    cachedClip = clip;
+    cachedSource = source;
+    return source;
+}
+
+void PlayAudio::ChangePitch(const Entity::SoundClipPtr& clip, float pitch) {
+    auto* source = SourceForChange(clip, lastClipGetCacheForChangePitch, lastAudioSourceGetCacheForChangePitch);
+    if (source) source->SetPitch(pitch);
 }
 
 void PlayAudio::ChangeVolume(const Entity::SoundClipPtr& clip, float volume) {
-    if (lastAudioSourceGetCacheForChangeVolume != nullptr && lastClipGetCacheForChangeVolume == clip && clip &&
-        lastAudioSourceGetCacheForChangeVolume->Clip() == clip->clip) {
-        lastAudioSourceGetCacheForChangeVolume->SetVolume(volume);
-        return;
-    }
-    auto* source = SourceOf(clip);
-    if (source == nullptr) return;
-    source->SetVolume(volume);
-    lastClipGetCacheForChangeVolume = clip;
-    lastAudioSourceGetCacheForChangeVolume = source;
+    auto* source = SourceForChange(clip, lastClipGetCacheForChangeVolume, lastAudioSourceGetCacheForChangeVolume);
+    if (source) source->SetVolume(volume);
 }
 
 void PlayAudio::ChangePitchMusic(float pitch) {

@@ -66,6 +66,8 @@ private:
     void FadeStep(const Entity::SoundClipPtr& clip, Engine::AudioSource* source, float fadeSpeed);
     void RemoveMusic(const Entity::SoundClipPtr& clip);
     void StopSource(Engine::AudioSource* source);
+    Engine::AudioSource* SourceForChange(const Entity::SoundClipPtr& clip, Entity::SoundClipPtr& cachedClip,
+                                         Engine::AudioSource*& cachedSource);
 
     std::vector<std::unique_ptr<Engine::AudioSource>> ownedSources;
     std::vector<Engine::AudioSource*> audioSources;

@@ -9,6 +9,7 @@
 #include "frame/interactor/IShowToast.h"
 #include "server/gateway/IUserGateway.h"
 #include "telemetry/interactor/IReportEvent.h"
+#include "tests/frame/widgets/ToastRecorder.h"
 #include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
 
@@ -60,17 +61,6 @@ struct FakeClipboard final : Korvane::Gateway::IClipboard {
     }
 };
 
-struct FakeToast final : Korvane::Interactor::IShowToast {
-    std::vector<std::string> shown;
-    void Show(bool positive, const std::optional<std::string>& m) override {
-        shown.push_back((positive ? "+" : "-") + m.value_or(""));
-    }
-    void ShowWithIcon(bool positive, Korvane::Entity::ToastIcon icon, const std::optional<std::string>& m) override {
-        shown.push_back((positive ? "+" : "-") + Korvane::Entity::ToastIconName(icon) + ":" + m.value_or(""));
-    }
-    void ShowServerError(const std::optional<std::string>&) override {}
-    void ShowForDebug(bool, const std::optional<std::string>&) override {}
-};
 
 struct ShareTest : ::testing::Test {
     WidgetTests::WidgetScene scene;
@@ -80,7 +70,7 @@ struct ShareTest : ::testing::Test {
     std::vector<std::string> calls;
     FakeFriendCode friendCode{&calls};
     FakeClipboard clipboard;
-    FakeToast toast;
+    WidgetTests::ToastRecorder toast;
     Korvane::Gateway::ClipboardShareSheet sheet{clipboard, &toast};
     ShareNatively* share = nullptr;
 

@@ -10,6 +10,7 @@
 #include "frame/delivery/UIMover.h"
 #include "frame/interactor/IShowToast.h"
 #include "engine/ui/Text.h"
+#include "tests/frame/widgets/ToastRecorder.h"
 #include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
 
@@ -45,21 +46,10 @@ TEST(UIFlickerGroup, FindsTheActiveDecorationsBelowAndStartsAndStopsThemTogether
     EXPECT_TRUE(movers[1]->Object().ActiveSelf());
 }
 
-struct ToastRecorder final : Korvane::Interactor::IShowToast {
-    std::vector<std::string> shown;
-    void Show(bool positive, const std::optional<std::string>& m) override {
-        shown.push_back((positive ? "+" : "-") + m.value_or(""));
-    }
-    void ShowWithIcon(bool positive, Korvane::Entity::ToastIcon icon, const std::optional<std::string>& m) override {
-        shown.push_back((positive ? "+" : "-") + Korvane::Entity::ToastIconName(icon) + ":" + m.value_or(""));
-    }
-    void ShowServerError(const std::optional<std::string>&) override {}
-    void ShowForDebug(bool, const std::optional<std::string>&) override {}
-};
 
 TEST(DebugToolsDisplayer, SetsTheDebugFlagAndFiresTestToasts) {
     WidgetTests::WidgetScene scene;
-    ToastRecorder toast;
+    WidgetTests::ToastRecorder toast;
     DebugToolsDisplayer* tools;
     {
         Engine::ObjectBatch batch;
