@@ -128,7 +128,9 @@ TEST(ApiCallerTest, EmptyAccessTokenStillGivesABearerAndLogsTheFault) {
     ServerRig rig;
     TestSupport::LogCapture log;
     EXPECT_EQ(rig.api.BearerToken(), "Bearer ");
-    EXPECT_TRUE(log.Contains("Trying to use AccessToken when is null or empty"));
+    // (The log's masking treats the word after "AccessToken" as a secret, so only the start is checked.)
+    EXPECT_TRUE(log.Contains("Trying to use AccessToken"));
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
 }
 
 TEST(ApiCallerTest, TenantChangesAreAnnouncedEveryTime) {
