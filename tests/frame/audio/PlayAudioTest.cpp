@@ -4,7 +4,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/scene/ObjectBatch.h"
 #include "frame/delivery/PlayAudio.h"
+#include "frame/delivery/PlayMusic.h"
+#include "frame/delivery/PlaySoundOnStart.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
 #include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
@@ -288,6 +291,57 @@ TEST_F(PlayAudioTest, MusicOutlivesTheRecordsOwnerSafely) {
     audio->StopCurrentMusic(true, 0.4f);
     scene.loop.Step(3.0);
     EXPECT_TRUE(audio->MusicClips().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayAudioTest, MusicComponentFadesThePreviousMusicAndRelevelsTheSameOne) {
+    auto battle = MakeSoundClip(Tone("battle"), 0.6f);
+    auto lobby = MakeSoundClip(Tone("lobby"), 0.8f);
+    audio->PlayMusic(lobby);
+
+    auto& view = scene.Root("View");
+    Korvane::Delivery::PlayMusic* component;
+    {
+        Engine::ObjectBatch batch;
+        component = &view.AddComponent<Korvane::Delivery::PlayMusic>();
+        component->music = battle;
+        component->playMode = Korvane::Delivery::PlayMusic::PlayMode::OnViewWillAppear;
+        component->SetPlayAudio(*audio);
+    }
+    scene.loop.Frames(1);
+    EXPECT_FALSE(audio->IsPlaying(battle)) << "waits for its view to appear";
+    view.BroadcastMessage("OnParentedViewWillAppear");
+    EXPECT_TRUE(audio->IsPlaying(battle));
+    EXPECT_EQ(audio->FadeOutsRunning(), 1u);
+    scene.loop.Step(2.1);  // 0.8 at 0.4 a second
+    EXPECT_FALSE(audio->IsPlaying(lobby));
+    EXPECT_TRUE(audio->IsPlaying(battle));
+
+    // Appearing again: its own music's fade-out, just started, is cancelled and it plays on re-levelled.
+    view.BroadcastMessage("OnParentedViewWillAppear");
+    EXPECT_EQ(audio->FadeOutsRunning(), 0u);
+    EXPECT_FLOAT_EQ(SourceOf(battle)->Volume(), 0.6f);
+    scene.loop.Step(3.0);
+    EXPECT_TRUE(audio->IsPlaying(battle));
+    EXPECT_EQ(audio->MusicClips(), std::vector<SoundClipPtr>{battle});
+}
+
+TEST_F(PlayAudioTest, StartSoundPlaysOnceWhenItsObjectStarts) {
+    auto jingle = MakeSoundClip(Tone("jingle", 0.5));
+    {
+        Engine::ObjectBatch batch;
+        auto& sound = scene.Root("Jingle").AddComponent<Korvane::Delivery::PlaySoundOnStart>();
+        sound.clip = jingle;
+        sound.SetPlayAudio(*audio);
+    }
+    scene.loop.Frames(1);
+    ASSERT_TRUE(audio->IsPlaying(jingle));
+    EXPECT_FALSE(SourceOf(jingle)->Loop());
+    scene.loop.Step(0.6);
+    EXPECT_FALSE(audio->IsPlaying(jingle));
 }
 
 }  // namespace
