@@ -15,6 +15,13 @@ std::string CodeAndReason(const Engine::HttpResponse& response) {
     return std::to_string(response.statusCode) + " " + response.reason;
 }
 
+// The requests that classify their answers here: without a response the caller hears "no text".
+bool Answered(const Engine::HttpResponse* response, const IAccountGateway::OnError& onError) {
+    if (response) return true;
+    if (onError) onError(std::nullopt);
+    return false;
+}
+
 }  // namespace
 
 void AccountServerGateway::Inject(Engine::Resolver& resolve) {
@@ -63,10 +70,7 @@ void AccountServerGateway::Login(const std::string& deviceId, const std::string&
             auto fail = [&](const std::optional<std::string>& text) {
                 if (onError) onError(text);
             };
-            if (!response) {
-                fail(std::nullopt);
-                return;
-            }
+            if (!Answered(response, onError)) return;
             if (response->statusCode >= 300) {
                 Engine::Log::Error(CodeAndReason(*response));
                 auto object = Engine::Json::ReadFlatTextObject(response->body);
@@ -117,10 +121,7 @@ void AccountServerGateway::Register(const std::string& deviceId, const std::stri
     apiCaller->Http().Send(std::move(request),
                            life.Guard([onSuccess = std::move(onSuccess), onError = std::move(onError)](
                                           const Engine::HttpRequest&, const Engine::HttpResponse* response) {
-                               if (!response) {
-                                   if (onError) onError(std::nullopt);
-                                   return;
-                               }
+                               if (!Answered(response, onError)) return;
                                if (response->statusCode < 300) {
                                    if (onSuccess) onSuccess();
                                    return;
@@ -207,10 +208,7 @@ void AccountServerGateway::CheckIfAccountExists(const std::string& email, std::f
     apiCaller->Http().Send(std::move(request),
                            life.Guard([onSuccess = std::move(onSuccess), onError = std::move(onError)](
                                           const Engine::HttpRequest&, const Engine::HttpResponse* response) {
-                               if (!response) {
-                                   if (onError) onError(std::nullopt);
-                                   return;
-                               }
+                               if (!Answered(response, onError)) return;
                                if (response->statusCode >= 300) {
                                    Engine::Log::Warning("HTTP Error: " + CodeAndReason(*response));
                                    if (onError) onError(std::string("An error occurred. Please try again."));
@@ -232,10 +230,7 @@ void AccountServerGateway::SendForgotPasswordLink(const std::string& email, std:
     apiCaller->Http().Send(std::move(request),
                            life.Guard([onSuccess = std::move(onSuccess), onError = std::move(onError)](
                                           const Engine::HttpRequest&, const Engine::HttpResponse* response) {
-                               if (!response) {
-                                   if (onError) onError(std::nullopt);
-                                   return;
-                               }
+                               if (!Answered(response, onError)) return;
                                if (response->statusCode < 300) {
                                    if (onSuccess) onSuccess();
                                    return;
