@@ -58,9 +58,13 @@ void MaskMemberValues(std::string& text) {
                         continue;
                     }
                 }
-            } else if (text[after] == ':' || text[after] == ' ') {
-                size_t v = text.find_first_not_of(" :\t", after);
-                if (v != std::string::npos && v > after) valueStart = v;
+            } else {
+                // "name: value" or "name = value"; a plain word after the name ("password sent") is no value.
+                size_t sep = text.find_first_not_of(" \t", after);
+                if (sep != std::string::npos && (text[sep] == ':' || text[sep] == '=')) {
+                    size_t v = text.find_first_not_of(" \t", sep + 1);
+                    if (v != std::string::npos) valueStart = v;
+                }
             }
             if (valueStart == std::string::npos) {
                 pos = after;

@@ -90,6 +90,9 @@ TEST(Redaction, MasksAuthorizationAndTokenValuesWhereverTheyAreWritten) {
          "grant_type=password&username=dev&password=&client_secret=***"},
         {"Authorization=Basic QWxhZGRpbg==", "Authorization=***"},
         {R"({"url":"https://h/x","accessToken":"neg.tok"})", R"({"url":"https://h/x","accessToken":"***"})"},
+        {"password: hunter2 and AccessToken = a.b.c", "password: *** and AccessToken = ***"},
+        {"User and password sent by command line parameters", "User and password sent by command line parameters"},
+        {"Trying to use AccessToken when is null or empty", "Trying to use AccessToken when is null or empty"},
         {"nothing secret here", "nothing secret here"},
     };
     for (auto& c : cases) EXPECT_EQ(Engine::Redaction::MaskSecrets(c.in), c.out) << c.in;
