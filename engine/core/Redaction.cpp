@@ -1,5 +1,7 @@
 #include "engine/core/Redaction.h"
 
+#include "engine/core/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -7,22 +9,10 @@
 namespace Engine {
 namespace {
 
-bool IEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+bool IEquals(std::string_view a, std::string_view b) { return AsciiText::EqualsIgnoreCase(a, b); }
 
 size_t IFind(std::string_view haystack, std::string_view needle, size_t from) {
-    if (needle.empty() || haystack.size() < needle.size()) return std::string_view::npos;
-    for (size_t i = from; i + needle.size() <= haystack.size(); ++i) {
-        if (IEquals(haystack.substr(i, needle.size()), needle)) return i;
-    }
-    return std::string_view::npos;
+    return AsciiText::FindIgnoreCase(haystack, needle, from);
 }
 
 // Query or form members whose values are secrets: name=value up to '&', whitespace or a quote.

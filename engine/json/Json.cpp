@@ -5,16 +5,21 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AsciiText.h"
+
 namespace Engine {
 namespace {
-bool IEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
+bool IEquals(std::string_view a, std::string_view b) { return AsciiText::EqualsIgnoreCase(a, b); }
+
+template <class J>
+const J* FindMember(const J& object, std::string_view name) {
+    if (!object.is_object()) return nullptr;
+    auto exact = object.find(std::string(name));
+    if (exact != object.end()) return &*exact;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (IEquals(it.key(), name)) return &it.value();
     }
-    return true;
+    return nullptr;
 }
 
 std::optional<int64_t> ParseInt(std::string_view s) {
@@ -51,13 +56,11 @@ std::optional<nlohmann::ordered_json> Json::ParseOrdered(std::string_view text, 
 }
 
 const nlohmann::json* Json::Member(const nlohmann::json& object, std::string_view name) {
-    if (!object.is_object()) return nullptr;
-    auto exact = object.find(std::string(name));
-    if (exact != object.end()) return &*exact;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (IEquals(it.key(), name)) return &it.value();
-    }
-    return nullptr;
+    return FindMember(object, name);
+}
+
+const nlohmann::ordered_json* Json::Member(const nlohmann::ordered_json& object, std::string_view name) {
+    return FindMember(object, name);
 }
 
 std::optional<std::string> Json::String(const nlohmann::json& object, std::string_view name) {

@@ -18,6 +18,7 @@ public:
 
     // The member of an object whose name equals `name` without regard to case (an exact match wins).
     static const nlohmann::json* Member(const nlohmann::json& object, std::string_view name);
+    static const nlohmann::ordered_json* Member(const nlohmann::ordered_json& object, std::string_view name);
 
     // Typed member readers, case-insensitive. Numbers sent as text and text sent as numbers are accepted where
     // the meaning is plain ("5" for an integer, 5 for a text); anything else is empty.

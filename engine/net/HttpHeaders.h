@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AsciiText.h"
+
 namespace Engine {
 
 // An ordered list of HTTP header lines. Names compare without case; the order of first appearance is kept,
@@ -72,15 +74,7 @@ public:
     bool Empty() const { return entries.empty(); }
     void Clear() { entries.clear(); }
 
-    static bool NameEquals(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-                return false;
-            }
-        }
-        return true;
-    }
+    static bool NameEquals(std::string_view a, std::string_view b) { return AsciiText::EqualsIgnoreCase(a, b); }
 
 private:
     std::vector<Entry> entries;

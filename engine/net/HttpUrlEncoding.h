@@ -12,6 +12,9 @@ namespace Engine {
 class HttpUrlEncoding {
 public:
     static std::string Encode(std::string_view text);
+    // A URI component: only the unreserved characters "A-Za-z0-9-._~" stay, every other byte is %XX
+    // (a blank too), so the value is safe in a path segment or a query of any kind.
+    static std::string EncodeComponent(std::string_view text);
     // "+" reads as a blank, %XX as its byte; a malformed escape stays as it is.
     static std::string Decode(std::string_view text);
     // name=value pairs joined by "&", in order.

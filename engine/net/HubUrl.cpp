@@ -1,16 +1,15 @@
 #include "engine/net/HubUrl.h"
 
+#include "engine/core/AsciiText.h"
+#include "engine/net/HttpUrlEncoding.h"
+
 #include <cctype>
 #include <charconv>
 
 namespace Engine {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string Lower(std::string_view text) { return AsciiText::ToLower(text); }
 
 int DefaultPort(std::string_view scheme) { return scheme == "https" || scheme == "wss" ? 443 : 80; }
 
@@ -120,20 +119,6 @@ std::optional<std::string> HubUrl::WebSocketAddress(std::string_view hubAddress,
     return url->ToString();
 }
 
-std::string HubUrl::EncodeQueryValue(std::string_view value) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string HubUrl::EncodeQueryValue(std::string_view value) { return HttpUrlEncoding::EncodeComponent(value); }
 
 }  // namespace Engine
