@@ -77,7 +77,7 @@ void ConnectionLostView::Subscribe() {
         Report("Slow connection detected");
         timeWhenShown = GameClock();
         // A newer detection replaces any hide still waiting for the minimum showing time.
-        minimumShowTimeStream.Dispose();
+        CancelDelayedHide();
         if (!IsIndicatorShown()) Show();
     })));
     disposables.Add(notificationGateway->OnSlowConnectionRestored().Subscribe(life.Guard([this](const Engine::Unit&) {
@@ -88,9 +88,15 @@ void ConnectionLostView::Subscribe() {
             return;
         }
         Engine::Log::Info("slowConnection restored but it wont hide, as the minimum showing time has not passed");
-        minimumShowTimeStream.Dispose();
-        minimumShowTimeStream =
-            loop->GetScheduler().After(minimumShowingTime, [this] { Hide(); }, Engine::TimeKind::Game, &Life());
+        CancelDelayedHide();
+        delayedHidePending = true;
+        minimumShowTimeStream = loop->GetScheduler().After(
+            minimumShowingTime,
+            [this] {
+                delayedHidePending = false;
+                Hide();
+            },
+            Engine::TimeKind::Game, &Life());
     })));
     disposables.Add(notificationGateway->OnDisconnected().Subscribe(life.Guard([this](uint32_t) {
         Engine::Log::Info("OnDisconnected, timeInAppForeground:" + std::to_string(timeInAppForeground));
@@ -105,7 +111,15 @@ void ConnectionLostView::Subscribe() {
     })));
     disposables.Add(detectNotConnectedToHubs->OnNoConnectionToGameHubDetected().Subscribe(
         life.Guard([this](const Engine::Unit&) { OpenConnectionDialog(); })));
-    disposables.Add(notificationGateway->OnConnected().Subscribe(life.Guard([this](uint32_t) { Hide(); })));
+    disposables.Add(notificationGateway->OnConnected().Subscribe(life.Guard([this](uint32_t) {
+        // The connection that restores a slow one comes right after the restore: the indicator then keeps its
+        // minimum showing time and the pending hide takes it away.
+        if (delayedHidePending) {
+            showDialog->HideShownWithSpinner();
+            return;
+        }
+        Hide();
+    })));
     disposables.Add(notificationGateway->OnAlreadyConnected().Subscribe(life.Guard([this](const Engine::Unit&) {
         Hide();
         Engine::Log::Info("Already connected");
@@ -135,8 +149,13 @@ void ConnectionLostView::Update() {
     if (loop) timeInAppForeground += loop->GetTime().DeltaTime();
 }
 
-void ConnectionLostView::OnDestroy() {
+void ConnectionLostView::CancelDelayedHide() {
     minimumShowTimeStream.Dispose();
+    delayedHidePending = false;
+}
+
+void ConnectionLostView::OnDestroy() {
+    CancelDelayedHide();
     disposables.Dispose();
 }
 

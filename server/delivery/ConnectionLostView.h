@@ -66,6 +66,7 @@ private:
     void Show();
     void Hide();
     void OpenConnectionDialog();
+    void CancelDelayedHide();
     void ConnectHubs();
     void Report(const std::string& name);
     double GameClock() const;
@@ -84,6 +85,7 @@ private:
     double timeWhenShown = 0;
     bool hasBeenLoggedIn = false;
     bool subscribed = false;
+    bool delayedHidePending = false;
     Engine::Subscription minimumShowTimeStream;
     Engine::CompositeDisposable disposables;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Subject.h"
+#include "engine/device/IInternetReachability.h"
 #include "frame/interactor/IShowDialog.h"
 #include "server/gateway/IAccountGateway.h"
 #include "server/gateway/IGameStatusServiceGateway.h"
@@ -138,6 +139,12 @@ private:
         if (answers.size() > 1) answers.erase(answers.begin());
         answer(onSuccess, onError);
     }
+};
+
+class FakeReachability final : public Engine::IInternetReachability {
+public:
+    Engine::NetworkReachability Reachability() const override { return value; }
+    Engine::NetworkReachability value = Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 
 }  // namespace HubTests

@@ -105,14 +105,21 @@ HubRig::HubRig() {
     match.Setup(user, gameHub, notification, base.bus, &matchInfo, loop.Clock());
     notification.SetupBase(recover, base.api, connections, loop);
     notification.Setup(login, appEvents, base.bus);
+    watchdog.Setup(gameHub, account, active, loop.GetScheduler());
+    watchdogReports.Setup(watchdog, base.bus);
+    recoverState.Setup(gameHub, match, getGameStatus, active, dialog, recover, base.bus);
+    checkConnection.Setup(gameHub, notification, match, dialog, reachability);
     connectOnDash.Setup(dashboard, notification);
     filter.Setup(gameHub, notification, dashboard, active);
 
     // Initialise steps in binding order.
+    watchdogReports.Initialize();
     matchInfo.Initialize();
     connectOnDash.Initialize();
     filter.Initialize();
+    watchdog.Initialize();
     appEvents.Initialize();
+    recoverState.Initialize();
     recover.Initialize();
     gameHub.Initialize();
     lobby.Initialize();
@@ -121,9 +128,11 @@ HubRig::HubRig() {
     dashboard.Initialize();
     login.Initialize();
     getGameStatus.Initialize();
+    checkConnection.Initialize();
 }
 
 HubRig::~HubRig() {
+    checkConnection.Dispose();
     getGameStatus.Dispose();
     login.Dispose();
     dashboard.Dispose();
@@ -132,10 +141,13 @@ HubRig::~HubRig() {
     lobby.Dispose();
     gameHub.Dispose();
     recover.Dispose();
+    recoverState.Dispose();
     appEvents.Dispose();
+    watchdog.Dispose();
     filter.Dispose();
     connectOnDash.Dispose();
     matchInfo.Dispose();
+    watchdogReports.Dispose();
 }
 
 void HubRig::SignIn() { login.AutomaticLogin(nullptr, nullptr); }

@@ -9,12 +9,16 @@
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "engine/json/Guid.h"
+#include "server/gateway/CheckConnectionServerGateway.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/LobbyServiceGateway.h"
 #include "server/gateway/MatchServiceGateway.h"
 #include "server/gateway/NotificationServiceGateway.h"
 #include "server/interactor/ConnectNotificationHubOnDashLoaded.h"
 #include "server/interactor/DetectApplicationEvents.h"
+#include "server/interactor/DetectNotConnectedToHubs.h"
+#include "server/interactor/RecoverStateOnConnectionLost.h"
+#include "server/interactor/SendReportOnNoConnectionWithHubsDetected.h"
 #include "server/interactor/FilterNotificationHubByActiveGameId.h"
 #include "server/interactor/GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch.h"
 #include "server/interactor/LoadDashboard.h"
@@ -68,6 +72,7 @@ public:
     FakeAccountGateway account;
     FakeDialog dialog;
     FakeGameStatusGateway gameStatus;
+    FakeReachability reachability;
 
     Korvane::Gateway::ActiveGameInfoGateway active;
     Korvane::Interactor::RecoverLobbyOrGameState recover;
@@ -82,6 +87,10 @@ public:
     MS::LobbyServiceGateway lobby;
     MS::MatchServiceGateway match;
     MS::NotificationServiceGateway notification;
+    Korvane::Interactor::DetectNotConnectedToHubs watchdog;
+    Korvane::Interactor::SendReportOnNoConnectionWithHubsDetected watchdogReports;
+    Korvane::Interactor::RecoverStateOnConnectionLost recoverState;
+    Korvane::Gateway::CheckConnectionServerGateway checkConnection;
 };
 
 }  // namespace HubTests
