@@ -1,15 +1,31 @@
 #include "telemetry/interactor/RegisterTelemetryProperty.h"
 
 #include "contest/gateway/IActiveGameInfoGateway.h"
+#include "engine/net/IHubConnection.h"
+#include "server/entity/JoinedLobbyData.h"
+#include "server/entity/MatchContextData.h"
 #include "server/gateway/ApiCaller.h"
+#include "server/gateway/GameHubGateway.h"
+#include "server/gateway/ILobbyServiceGateway.h"
+#include "server/gateway/IMatchServiceGateway.h"
 #include "server/gateway/IUserGateway.h"
 #include "server/interactor/LoginUser.h"
 
 namespace Korvane::Interactor::Tracking::Telemetry {
 
 void RegisterTelemetryProperty::Inject(Engine::Resolver& resolve) {
+    using namespace Communication::MicroServices;
     Inject(&resolve.Get<LoginUser>().OnLoggedIn(), &resolve.Get<Gateway::IUserGateway>(),
            &resolve.Get<Gateway::ApiCaller>().OnSetCurrentTenantId(), &resolve.Get<IActiveGameInfoGateway>());
+    // The hub gateways may not be bound in a container that has no game hub; the other properties still work.
+    auto* lobby = resolve.TryGet<ILobbyServiceGateway>();
+    auto* match = resolve.TryGet<IMatchServiceGateway>();
+    auto* gameHub = resolve.TryGet<Gateway::Communication::MicroServices::GameHubGateway>();
+    InjectHubSignals(lobby ? &lobby->OnLobbyJoined() : nullptr, match ? &match->OnMatchFound() : nullptr,
+                     gameHub ? &gameHub->OnConnected() : nullptr, [gameHub]() -> std::optional<std::string> {
+                         if (!gameHub || !gameHub->Hub()) return std::nullopt;
+                         return gameHub->Hub()->ConnectionId();
+                     });
 }
 
 void RegisterTelemetryProperty::Inject(const Engine::Observable<uint32_t>* signedIn,
@@ -22,10 +38,33 @@ void RegisterTelemetryProperty::Inject(const Engine::Observable<uint32_t>* signe
     activeGame = active;
 }
 
+void RegisterTelemetryProperty::InjectHubSignals(
+    const Engine::Observable<Gateway::Communication::MicroServices::JoinedLobbyData>* joined,
+    const Engine::Observable<Gateway::Communication::MicroServices::MatchContextData>* found,
+    const Engine::Observable<uint32_t>* connected, std::function<std::optional<std::string>()> connectionId) {
+    lobbyJoined = joined;
+    matchFound = found;
+    gameHubConnected = connected;
+    gameHubConnectionId = std::move(connectionId);
+}
+
 void RegisterTelemetryProperty::OnInjected() {
     if (loggedIn) loggedIn->Subscribe([this] { RegisterSignedInPlayer(); }).AddTo(subscriptions);
     if (tenantSet) {
         tenantSet->Subscribe([this](const std::string& tenantId) { Register("TenantId", tenantId); })
+            .AddTo(subscriptions);
+    }
+    // The lobby record itself is not read: "GameId" is the active contest's id.
+    if (lobbyJoined) lobbyJoined->Subscribe([this] { RegisterGameIdOfActiveGame(); }).AddTo(subscriptions);
+    if (matchFound) {
+        matchFound->Subscribe([this](const Gateway::Communication::MicroServices::MatchContextData& match) {
+                      RegisterMatchId(match.id);
+                  })
+            .AddTo(subscriptions);
+    }
+    if (gameHubConnected) {
+        gameHubConnected
+            ->Subscribe([this] { RegisterConnectionId(gameHubConnectionId ? gameHubConnectionId() : std::nullopt); })
             .AddTo(subscriptions);
     }
 }

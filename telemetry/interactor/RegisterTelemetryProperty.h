@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@ class IUserGateway;
 namespace Korvane::Interactor {
 class IActiveGameInfoGateway;
 }
+namespace Korvane::Gateway::Communication::MicroServices {
+struct JoinedLobbyData;
+struct MatchContextData;
+}  // namespace Korvane::Gateway::Communication::MicroServices
 
 namespace Korvane::Interactor::Tracking::Telemetry {
 
@@ -28,6 +33,12 @@ public:
     void Inject(Engine::Resolver& resolve);
     void Inject(const Engine::Observable<uint32_t>* loggedIn, const Gateway::IUserGateway* userGateway,
                 const Engine::Observable<std::string>* tenantSet, const IActiveGameInfoGateway* activeGame);
+    // The three game-hub signals: a lobby joined, a battle found, the game hub connected (with a reader of the
+    // connection id it negotiated). Any of them may be absent.
+    void InjectHubSignals(const Engine::Observable<Gateway::Communication::MicroServices::JoinedLobbyData>* lobbyJoined,
+                          const Engine::Observable<Gateway::Communication::MicroServices::MatchContextData>* matchFound,
+                          const Engine::Observable<uint32_t>* gameHubConnected,
+                          std::function<std::optional<std::string>()> gameHubConnectionId);
     // Subscribes, right after injection.
     void OnInjected();
     void Dispose() override;
@@ -35,7 +46,7 @@ public:
     void Register(const std::string& propertyName, const std::optional<std::string>& value) override;
     const Engine::Observable<TelemetricProperty>& OnRegisterProperty() const override { return onRegisterProperty; }
 
-    // The handlers of the hub signals, for the hub gateways' subscriptions.
+    // The handlers of the hub signals.
     // "GameId": the active contest's id, when there is one (the lobby record itself is not read).
     void RegisterGameIdOfActiveGame();
     // "MatchId": the battle's id.
@@ -50,6 +61,10 @@ private:
     const Gateway::IUserGateway* userGateway = nullptr;
     const Engine::Observable<std::string>* tenantSet = nullptr;
     const IActiveGameInfoGateway* activeGame = nullptr;
+    const Engine::Observable<Gateway::Communication::MicroServices::JoinedLobbyData>* lobbyJoined = nullptr;
+    const Engine::Observable<Gateway::Communication::MicroServices::MatchContextData>* matchFound = nullptr;
+    const Engine::Observable<uint32_t>* gameHubConnected = nullptr;
+    std::function<std::optional<std::string>()> gameHubConnectionId;
     Engine::Subject<TelemetricProperty> onRegisterProperty;
     Engine::CompositeDisposable subscriptions;
 };

@@ -2,6 +2,8 @@
 
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "engine/core/Subject.h"
+#include "server/entity/JoinedLobbyData.h"
+#include "server/entity/MatchContextData.h"
 #include "telemetry/entity/TelemetryDeviceId.h"
 #include "telemetry/interactor/RegisterTelemetryProperty.h"
 #include "telemetry/interactor/RegisterToTelemetry.h"
@@ -21,6 +23,8 @@ class ContextProperties : public ::testing::Test {
 protected:
     void SetUp() override {
         properties.Inject(&loggedIn, &users, &tenantSet, &activeGame);
+        properties.InjectHubSignals(&lobbyJoined, &matchFound, &gameHubConnected,
+                                    [this] { return negotiatedConnectionId; });
         forward.Inject(properties, telemetry);
         forward.OnInjected();
         properties.OnInjected();
@@ -32,6 +36,10 @@ protected:
 
     Engine::Subject<uint32_t> loggedIn;
     Engine::Subject<std::string> tenantSet;
+    Engine::Subject<Korvane::Gateway::Communication::MicroServices::JoinedLobbyData> lobbyJoined;
+    Engine::Subject<Korvane::Gateway::Communication::MicroServices::MatchContextData> matchFound;
+    Engine::Subject<uint32_t> gameHubConnected;
+    std::optional<std::string> negotiatedConnectionId;
     TestSupport::FakeUserGateway users;
     Korvane::Gateway::ActiveGameInfoGateway activeGame;
     TestSupport::FakeTelemetryFunctions telemetry;
@@ -75,12 +83,38 @@ TEST_F(ContextProperties, HubSignalsRegisterGameMatchAndConnection) {
                                                 {"ConnectionId", "conn-1"}}));
 }
 
+TEST_F(ContextProperties, TheGameHubSignalsThemselvesRegisterTheirProperties) {
+    auto contest = *Engine::Guid::Parse("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    activeGame.SetActiveGame(Korvane::Entity::GameInfoEntity(contest, "", std::nullopt, {}, "", std::nullopt,
+                                                             std::nullopt, std::nullopt, "", std::nullopt));
+    Korvane::Gateway::Communication::MicroServices::JoinedLobbyData lobby;
+    lobby.lobbyId = *Engine::Guid::Parse("11111111-2222-3333-4444-555555555555");  // never the property's value
+    lobbyJoined.OnNext(lobby);
+    Korvane::Gateway::Communication::MicroServices::MatchContextData match;
+    match.id = *Engine::Guid::Parse("7C9E6679742540DE944BE07FC1F90AE7");
+    matchFound.OnNext(match);
+    gameHubConnected.OnNext(0);  // no connection id negotiated: nothing
+    negotiatedConnectionId = "conn-7";
+    gameHubConnected.OnNext(0);
+    EXPECT_EQ(telemetry.properties, (Properties{{"GameId", "3f2504e0-4f89-11d3-9a0c-0305e82c3301"},
+                                                {"MatchId", "7c9e6679-7425-40de-944b-e07fc1f90ae7"},
+                                                {"ConnectionId", "conn-7"}}));
+    // A later battle replaces the battle's id; the contest's stays.
+    match.id = *Engine::Guid::Parse("00000000-0000-0000-0000-000000000001");
+    matchFound.OnNext(match);
+    EXPECT_EQ(telemetry.properties[1].second, "00000000-0000-0000-0000-000000000001");
+    EXPECT_EQ(telemetry.Count("RegisterAdditionalContextProperty"), 4u);
+}
+
 TEST_F(ContextProperties, NothingIsReadBackBeforeASignalAndDisposeEndsListening) {
     users.SignIn("p", "u", "n");
     EXPECT_TRUE(telemetry.calls.empty());
     properties.Dispose();
     loggedIn.OnNext(0);
     tenantSet.OnNext("acme");
+    matchFound.OnNext({});
+    negotiatedConnectionId = "conn-1";
+    gameHubConnected.OnNext(0);
     EXPECT_TRUE(telemetry.calls.empty());
 }
 
