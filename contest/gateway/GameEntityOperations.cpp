@@ -37,8 +37,8 @@ bool GameEntityOperations::IsEntirelyCashPrize(const GameInfoEntity& game) {
 }
 
 bool GameEntityOperations::IsPrivateGame(const GameInfoEntity& game) {
-    // A record that is no contest is never private, whatever its tenant says.
-    if (!IsValid(game) || game.TenantId().empty()) return false;
+    // The tenant alone decides: an empty one, or the public one, is a public contest.
+    if (game.TenantId().empty()) return false;
     bool isPrivate = game.TenantId() != PublicTenantName;
     Engine::Log::Info(std::string("IsPrivate: ") + (isPrivate ? "True" : "False") + " tenantId: " + game.TenantId());
     return isPrivate;

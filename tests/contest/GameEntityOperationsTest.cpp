@@ -91,7 +91,9 @@ TEST(GameEntityOperations, PrivateWhenTheTenantDiffersFromThePublicOne) {
     }
     EXPECT_TRUE(log.Contains("IsPrivate: True tenantId: acme"));
     EXPECT_TRUE(log.Contains("IsPrivate: False tenantId: korvane"));
-    EXPECT_FALSE(GameEntityOperations::IsPrivateGame(Contest(Engine::Guid{}, SomeLobby, "acme")));
+    // The tenant alone decides, also for a record that is no contest (its other checks answer no).
+    EXPECT_TRUE(GameEntityOperations::IsPrivateGame(Contest(Engine::Guid{}, SomeLobby, "acme")));
+    EXPECT_FALSE(GameEntityOperations::IsPrivateGame(Contest(Engine::Guid{}, SomeLobby)));
     EXPECT_FALSE(GameEntityOperations::IsPrivateGame(std::nullopt));
 }
 
