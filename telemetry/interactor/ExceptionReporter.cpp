@@ -1,27 +1,15 @@
 #include "telemetry/interactor/ExceptionReporter.h"
 
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 
-#include <cxxabi.h>
-
 #include "engine/core/Log.h"
+#include "engine/core/Resolver.h"
 
 namespace Korvane::Interactor {
-namespace {
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
-
-}  // namespace
-
 void ExceptionReporter::LogException(const std::exception& exception) {
-    LogException(TypeName(typeid(exception)), exception.what());
+    LogException(Engine::TypeDisplayName(std::type_index(typeid(exception))), exception.what());
 }
 
 void ExceptionReporter::LogException(std::exception_ptr exception) {

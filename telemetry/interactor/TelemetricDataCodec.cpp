@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
-
 #include "engine/json/Json.h"
 #include "frame/entity/IsoDateTime.h"
 #include "telemetry/entity/TimeSpanText.h"
@@ -63,27 +61,6 @@ TelemetricValue ReadValue(const std::string& key, const J& value) {
     return text;
 }
 
-bool IEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The member whose name equals `name` without regard to case (an exact match wins).
-template <class J>
-const J* FindMember(const J& object, std::string_view name) {
-    auto exact = object.find(std::string(name));
-    if (exact != object.end()) return &*exact;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (IEquals(it.key(), name)) return &it.value();
-    }
-    return nullptr;
-}
-
 template <class J>
 std::optional<TelemetricData> ReadRecord(const J& value, std::string* error) {
     if (!value.is_object()) {
@@ -91,13 +68,15 @@ std::optional<TelemetricData> ReadRecord(const J& value, std::string* error) {
         return std::nullopt;
     }
     int64_t type = 0;
-    if (const J* t = FindMember(value, "Type"); t && t->is_number_integer()) type = t->template get<int64_t>();
+    if (const J* t = Engine::Json::Member(value, "Type"); t && t->is_number_integer()) {
+        type = t->template get<int64_t>();
+    }
     if (type < 0 || type > static_cast<int64_t>(TelemetryEventType::Correlation)) {
         if (error) *error = "unknown record type " + std::to_string(type);
         return std::nullopt;
     }
     std::vector<TelemetricData::Parameter> parameters;
-    if (const J* members = FindMember(value, "Parameters"); members && members->is_object()) {
+    if (const J* members = Engine::Json::Member(value, "Parameters"); members && members->is_object()) {
         for (auto it = members->begin(); it != members->end(); ++it) {
             parameters.emplace_back(it.key(), ReadValue(it.key(), it.value()));
         }
@@ -138,7 +117,7 @@ std::optional<std::vector<TelemetricData>> TelemetricDataCodec::ReadQueue(std::s
         if (error) *error = "the stored queue is not an object";
         return std::nullopt;
     }
-    const auto* list = FindMember(*parsed, "List");
+    const auto* list = Engine::Json::Member(*parsed, "List");
     if (!list || list->is_null()) return queue;
     if (!list->is_array()) {
         if (error) *error = "the stored queue's List is not an array";
