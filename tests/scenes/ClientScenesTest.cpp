@@ -120,6 +120,35 @@ TEST_F(ClientScenesTest, ANegativeToastWithoutTextOpensTheAppDialog) {
     EXPECT_FALSE(client.scenes.FindObjectOfType<ToastView>()->IsToastShown());
 }
 
+TEST_F(ClientScenesTest, TryAgainInTheConnectionDialogRebootsIntoAFreshBoot) {
+    client.scenes.LoadScene(ClientScenes::Boot);
+    client.loop.Frames(2);
+    auto oldProject = ProjectContext::Current()->Watch();
+    client.App().Get<Korvane::Interactor::IShowToast>().Show(false, std::nullopt);
+    client.scenes.FindObjectOfType<DialogView>()->OnClick();
+    client.loop.Frames(3);
+
+    EXPECT_FALSE(oldProject.Alive());
+    ASSERT_NE(ProjectContext::Current(), nullptr);
+    EXPECT_TRUE(client.App().IsBuilt());
+    EXPECT_TRUE(client.scenes.IsLoaded(ClientScenes::Boot));
+    EXPECT_FALSE(client.scenes.FindObjectOfType<DialogView>()->IsShown());
+    EXPECT_NE(client.preferences.GetString("reportQueue").find("\"Reboot\""), std::string::npos);
+}
+
+TEST_F(ClientScenesTest, DialogsShownAndHiddenWaitInTheStoredQueueWithoutCredentials) {
+    client.scenes.LoadScene(ClientScenes::Boot);
+    client.loop.Frames(2);
+    auto& dialog = client.App().Get<Korvane::Interactor::IShowDialog>();
+    dialog.Show("Server error", "GET /game?access_token=t0ps3cr3t failed", "Ok", nullptr, true);
+    client.scenes.FindObjectOfType<DialogView>()->OnClick();
+
+    const std::string queue = client.preferences.GetString("reportQueue");
+    EXPECT_NE(queue.find("ShowPopUp: Server error"), std::string::npos) << queue;
+    EXPECT_NE(queue.find("HidePopUp"), std::string::npos);
+    EXPECT_EQ(queue.find("t0ps3cr3t"), std::string::npos);
+}
+
 TEST_F(ClientScenesTest, TheDesktopAlertAsksThroughItsPanelAndAnswersTheDialog) {
     client.scenes.LoadScene(ClientScenes::Boot);
     client.loop.Frames(2);

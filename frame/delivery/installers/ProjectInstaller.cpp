@@ -6,6 +6,9 @@
 #include "frame/gateway/AudioConfigurationGateway.h"
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "frame/interactor/IPlayAudio.h"
+#include "server/interactor/RebootApp.h"
+#include "telemetry/interactor/ReportEvent.h"
+#include "telemetry/interactor/ReportEventRebootSafe.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -16,7 +19,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("AutoJoinLobbyWhenOpenedFromNotification"),
         Pending("RetrieveSubscribedPrivateGames"),
         Pending("DetectPrematureMatchResolved"),
-        Pending("ReportEventRebootSafe"),  // IReportEventRebootSafe
+        Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
         Pending("SendReportOnNoConnectionWithHubsDetected"),
         Pending("ReportToAttribution"),
         Pending("ReportToProductAnalytics"),
@@ -24,7 +27,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("RegisterToTelemetry"),
         Pending("RegisterTelemetryProperty"),  // IRegisterTelemetryProperty
         Pending("ReportToTelemetry"),
-        Pending("ReportEvent"),      // IReportEvent
+        Single<Interactor::Tracking::ReportEvent, Interactor::Tracking::IReportEvent>(),
         Pending("TelemetryGateway"),  // ITelemetryFunctions
         Pending("GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch"),
         Pending("RetrieveLastWinner"),
@@ -66,7 +69,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("LeaveLeaderboard"),
         Pending("CreateLeaderboard"),
         Pending("AppWakeUp"),
-        Pending("RebootApp"),
+        Single<Interactor::RebootApp>(),
         Pending("SetHandType"),
         Pending("GetAvatar"),
         Pending("GetServerConfig"),

@@ -12,6 +12,7 @@
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/views/UIView.h"
 #include "frame/delivery/views/ViewScaffold.h"
+#include "tests/support/FakeHttpClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestLoop.h"
 
@@ -49,13 +50,14 @@ private:
     }
 };
 
-// A main loop on the virtual clock with a scene manager, a platform container (in-memory preferences) for the
-// app-wide container, and a log capture. Screens start at the phone-shaped default size.
+// A main loop on the virtual clock with a scene manager, a platform container (in-memory preferences, a recording
+// HTTP client) for the app-wide container, and a log capture. Screens start at the phone-shaped default size.
 class FrameScene {
 public:
     FrameScene() {
         Engine::Screen::Reset();
         platform.BindInstance<Engine::IPreferences>(preferences);
+        platform.BindInstance<Engine::IHttpClient>(http);
         platform.Build();
         Korvane::Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
     }
@@ -87,6 +89,7 @@ public:
     TestSupport::LogCapture logs;
     TestSupport::TestLoop loop;
     Engine::MemoryPreferences preferences;
+    TestSupport::FakeHttpClient http;
     Engine::Container platform{"Platform"};
     Engine::SceneManager scenes{loop.Loop()};
     std::vector<std::string> journal;
