@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "server/gateway/RESTUtility.h"
 
 namespace Korvane::Interactor::Tracking {
 class IReportEvent;
@@ -23,6 +24,8 @@ public:
     // server and a hub's negotiation reply.
     static bool IsTokenBearingAddress(std::string_view url);
     static bool IsTelemetryUri(std::string_view url);
+    // The telemetry ingestion service's track address: the hook's own, so that both leave out the same traffic.
+    static inline std::string& TelemetryUrl = Gateway::RESTUtility::TelemetryUrl;
 };
 
 }  // namespace Korvane::Delivery

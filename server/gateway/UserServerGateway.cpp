@@ -1,6 +1,8 @@
 #include "server/gateway/UserServerGateway.h"
 
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
@@ -44,9 +46,14 @@ int32_t UserServerGateway::GetHandTypeFromRawData(std::string_view data) { retur
 
 int UserServerGateway::ApplicationBuildVersion() const {
     auto text = Engine::Resources::Shared().Load<std::string>("BuildNumber");
-    if (!text || text->empty() || text->size() > 9) return 0;
+    if (!text) return 0;
+    // A text file usually ends with a line break; blanks around the number do not make it another number.
+    std::string_view digits = *text;
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back()))) digits.remove_suffix(1);
+    if (digits.empty() || digits.size() > 9) return 0;
     int value = 0;
-    for (char c : *text) {
+    for (char c : digits) {
         if (c < '0' || c > '9') return 0;
         value = value * 10 + (c - '0');
     }

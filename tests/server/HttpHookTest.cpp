@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneManager.h"
+#include "server/delivery/DisconnectedFromHttpBridge.h"
 #include "server/delivery/HandleHttpEventFromBridge.h"
 #include "server/gateway/RESTUtility.h"
 #include "server/interactor/SetHttpTimeouts.h"
@@ -30,6 +31,8 @@ protected:
         spy = &bridge.AddComponent<BridgeSpy>();
         handler = &bridge.AddComponent<Korvane::Delivery::HandleHttpEventFromBridge>();
         handler->reportEvent = &rig.bus;
+        // The bridge's second component takes only its connection messages and leaves the answers alone.
+        bridge.AddComponent<Korvane::Delivery::DisconnectedFromHttpBridge>();
     }
     Engine::HttpRequest Request(std::string url) {
         Engine::HttpRequest r;
@@ -133,6 +136,8 @@ TEST_F(HttpHook, TelemetryTrafficNeverReportsItself) {
     EXPECT_TRUE(spy->messages.empty());
     EXPECT_EQ(log.entries.size(), lines);
     EXPECT_EQ(rig.events.Count(), 0u);
+    // The bridge component leaves out the same address as the hook.
+    EXPECT_EQ(Korvane::Delivery::HandleHttpEventFromBridge::TelemetryUrl, rig.settings.telemetryTrackUrl);
 }
 
 TEST_F(HttpHook, WithoutABridgeObjectRequestsStillGoThrough) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/media/Resources.h"
 #include "frame/entity/IsoDateTime.h"
 #include "server/gateway/UserServerGateway.h"
 #include "tests/server/ServerRig.h"
@@ -178,6 +179,21 @@ TEST_F(UserGatewayTest, ClearEmitsAnEmptyRecordAndHandNamesReadBothWays) {
     EXPECT_EQ(UserServerGateway::GetHandTypeFromRawData("White"), 1);
     EXPECT_EQ(UserServerGateway::GetHandTypeFromRawData(""), 0);
     EXPECT_EQ(gateway.ApplicationBuildVersion(), 0);  // no build number resource in the tests
+}
+
+TEST_F(UserGatewayTest, BuildNumberResourceReadsAsADecimalNumber) {
+    struct Case {
+        const char* text;
+        int expected;
+    } cases[] = {{"1234", 1234}, {"1234\n", 1234}, {" 77\r\n", 77}, {"12a", 0}, {"", 0}, {"\n", 0}, {"1.5", 0}};
+    auto& resources = Engine::Resources::Shared();
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        resources.Register<std::string>("BuildNumber", [text] { return std::make_shared<std::string>(text); });
+        EXPECT_EQ(gateway.ApplicationBuildVersion(), c.expected) << c.text;
+    }
+    resources.Register<std::string>("BuildNumber", [] { return std::shared_ptr<std::string>(); });
+    EXPECT_EQ(gateway.ApplicationBuildVersion(), 0);
 }
 
 }  // namespace
