@@ -60,6 +60,8 @@ async function main() {
   control.onReset(() => { identity.reset(); hubs.reset(); });
 
   const controlRouter = control.router();
+  // Hub and route modules add their own control endpoints under /_control.
+  ctx.controlRouter = controlRouter;
   identity.installControl(controlRouter);
   hubs.installControl(controlRouter);
 
