@@ -14,6 +14,9 @@ public:
     // digits; an optional "]". A single final line feed is tolerated, as the platform's "$" allows it.
     static bool IsValidEmail(std::string_view strIn);
     static bool IsValidEmail(const std::optional<std::string>& strIn);
+    // So that a text or a literal picks one of the two above without ambiguity.
+    static bool IsValidEmail(const std::string& strIn) { return IsValidEmail(std::string_view(strIn)); }
+    static bool IsValidEmail(const char* strIn) { return strIn && IsValidEmail(std::string_view(strIn)); }
 
     // The text with its first character upper-cased; none for an absent or empty text ("There is no first
     // letter" is logged as an error).

@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StringExtensions, AbsentEmailIsNotValid) {
     EXPECT_FALSE(StringExtensions::IsValidEmail(std::optional<std::string>{}));
     EXPECT_TRUE(StringExtensions::IsValidEmail(std::optional<std::string>{"a@b.cd"}));
+    // A field's text and a literal are accepted as they are.
+    EXPECT_TRUE(StringExtensions::IsValidEmail(std::string("a@b.cd")));
+    EXPECT_FALSE(StringExtensions::IsValidEmail("a b@c.de"));
+    EXPECT_FALSE(StringExtensions::IsValidEmail(static_cast<const char*>(nullptr)));
 }
 
 TEST(StringExtensions, FirstCharToUpper) {
