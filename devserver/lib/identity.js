@@ -42,6 +42,8 @@ class Identity {
   constructor(options) {
     this.options = options;
     this.autoRegister = options.autoRegister;
+    // Off by default: raw grants of the HTTP client's own tests carry none of the app's headers.
+    this.checkTokenHeaders = false;
     this.users = new Map(); // deviceId -> { deviceId, claims }
     this.accessTokens = new Map();
     this.refreshTokens = new Map();
@@ -110,6 +112,21 @@ class Identity {
     this.accessTokens.clear();
     this.refreshTokens.clear();
     this.autoRegister = this.options.autoRegister;
+    this.checkTokenHeaders = false;
+  }
+
+  // What a token request lacks of the headers the app's token requests carry, or null: the correlation pair
+  // always, and the tenant: the public one for the password grant, the current one (still empty before the
+  // app has chosen a tenant) for the refresh grant.
+  missingTokenHeaders(req) {
+    if (!this.checkTokenHeaders) return null;
+    const id = /^[0-9a-f]{32}$/;
+    if (!id.test(req.get('x-correlation-id') || '') || !id.test(req.get('x-parent-id') || '')) {
+      return 'Missing or malformed x-correlation-id / x-parent-id';
+    }
+    const tenant = req.get('x-tenant-id');
+    if (tenant === undefined || (toOAuthRequest(req).body.grant_type === 'password' && !tenant)) return 'Missing x-tenant-id';
+    return null;
   }
 
   // The account behind a request's bearer token, or null.
@@ -124,6 +141,8 @@ class Identity {
 
   install(app) {
     app.post('/connect/token', async (req, res) => {
+      const missing = this.missingTokenHeaders(req);
+      if (missing) return res.status(400).json({ error: 'invalid_request', error_description: missing });
       const response = new OAuth2Server.Response(res);
       try {
         await this.server.token(toOAuthRequest(req), response);
@@ -142,8 +161,9 @@ class Identity {
   installControl(router) {
     router.post('/identity', (req, res) => {
       if (typeof req.body.autoRegister === 'boolean') this.autoRegister = req.body.autoRegister;
+      if (typeof req.body.checkTokenHeaders === 'boolean') this.checkTokenHeaders = req.body.checkTokenHeaders;
       if (req.body.expireAccessTokens) this.expireAccessTokens();
-      res.json({ autoRegister: this.autoRegister, users: this.users.size });
+      res.json({ autoRegister: this.autoRegister, checkTokenHeaders: this.checkTokenHeaders, users: this.users.size });
     });
     router.post('/identity/users', (req, res) => {
       const { deviceId, claims } = req.body || {};

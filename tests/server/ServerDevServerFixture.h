@@ -30,6 +30,8 @@ protected:
     void SetUp() override {
         HttpFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // Token requests without the app's tenant and correlation headers are refused from here on.
+        server().Post("/identity", {{"checkTokenHeaders", true}});
         settings = TestSettings("127.0.0.1:" + std::to_string(server().Port()));
         settings.identityServerIds = {"korvane-client", "korvane-dev-secret", "openid profile offline_access korvane-api"};
         settings.endPointsUrlBase.IdentityServer = "https://{DOMAIN}/connect/";

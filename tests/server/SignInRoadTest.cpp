@@ -208,6 +208,75 @@ TEST_F(SignInRoad, NoCredentialReachesTheLogOrTelemetry) {
     }
 }
 
+TEST_F(SignInRoad, TokenRequestsWithoutTheirHeadersAreRefused) {
+    // The road's grants pass the server's header check (this fixture turns it on).
+    auto first = SplashSignIn();
+    ASSERT_TRUE(first.success) << first.error.value_or("<none>");
+    // A refresh before any tenant is chosen sends the tenant header empty, and that is accepted too.
+    api.SetCurrentTenantId("");
+    prefs.SetInt(Korvane::Gateway::ApiCaller::AccessTokenExpireTimeKey, 0);
+    Outcome renewed;
+    login.AutomaticLogin(Ok(renewed), Err(renewed));
+    ASSERT_TRUE(Wait(renewed));
+    EXPECT_TRUE(renewed.success) << renewed.error.value_or("<none>");
+    auto refresh = server().Requests("/connect/token").back();
+    EXPECT_EQ(refresh["form"]["grant_type"], "refresh_token");
+    EXPECT_EQ(Header(refresh, "x-tenant-id"), "");
+    for (const auto& grant : server().Requests("/connect/token")) {
+        EXPECT_EQ(Header(grant, "x-correlation-id").value_or("").size(), 32u);
+        EXPECT_EQ(Header(grant, "x-parent-id").value_or("").size(), 32u);
+    }
+
+    // The same grants with one of their headers taken away, or the password grant's tenant left empty.
+    api.SetCurrentTenantId(settings.publicTenantId);
+    struct Case {
+        const char* grant;
+        const char* without;
+        const char* emptied;
+        const char* description;
+    } cases[] = {
+        {"password", "x-correlation-id", "", "Missing or malformed x-correlation-id / x-parent-id"},
+        {"password", "x-parent-id", "", "Missing or malformed x-correlation-id / x-parent-id"},
+        {"password", "x-tenant-id", "", "Missing x-tenant-id"},
+        {"password", "", "x-tenant-id", "Missing x-tenant-id"},
+        {"refresh_token", "x-correlation-id", "", "Missing or malformed x-correlation-id / x-parent-id"},
+        {"refresh_token", "x-tenant-id", "", "Missing x-tenant-id"},
+    };
+    for (const auto& c : cases) {
+        Engine::HttpRequest request;
+        request.method = Engine::HttpMethod::Post;
+        request.url = api.GetTokenUrl();
+        api.AddDefaultHeadersToRequestUnauthorized(request);
+        request.AddField("client_id", settings.identityServerIds.client_id);
+        request.AddField("client_secret", settings.identityServerIds.client_secret);
+        request.AddField("scope", settings.identityServerIds.scope);
+        request.AddField("response_type", "code id_token");
+        request.AddField("grant_type", c.grant);
+        if (std::string(c.grant) == "password") {
+            request.AddField("Username", deviceId);
+        } else {
+            request.AddField("refresh_token", api.RefreshToken());
+        }
+        if (*c.without) request.headers.Remove(c.without);
+        if (*c.emptied) request.headers.Set(c.emptied, "");
+        std::optional<int> status;
+        std::string body;
+        client->Send(request, [&](const Engine::HttpRequest&, const Engine::HttpResponse* r) {
+            status = r ? r->statusCode : -1;
+            body = r ? r->body : "";
+        });
+        ASSERT_TRUE(PumpUntil([&] { return status.has_value(); }));
+        EXPECT_EQ(status, 400) << c.grant << " " << c.without << c.emptied;
+        EXPECT_EQ(json::parse(body)["error_description"], c.description) << c.grant << " " << c.without << c.emptied;
+    }
+    // None of the refused refresh grants spent the stored refresh token.
+    Outcome again;
+    prefs.SetInt(Korvane::Gateway::ApiCaller::AccessTokenExpireTimeKey, 0);
+    login.AutomaticLogin(Ok(again), Err(again));
+    ASSERT_TRUE(Wait(again));
+    EXPECT_TRUE(again.success) << again.error.value_or("<none>");
+}
+
 TEST_F(SignInRoad, CorrelationEventsCarryTheIdsAndOnlyTokenFreeBodies) {
     ASSERT_TRUE(SplashSignIn().success);
     const Korvane::Interactor::Tracking::TelemetricData* token = nullptr;
