@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AsciiText.h"
 #include "engine/json/Json.h"
 #include "frame/entity/IsoDateTime.h"
 
@@ -40,8 +41,7 @@ PrizeCategory Category(const nlohmann::json& object) {
     if (!member) return PrizeCategory::Cash;
     if (member->is_string()) {
         std::string text = member->get<std::string>();
-        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (text == "other" || text == "1") return PrizeCategory::Other;
+        if (Engine::AsciiText::EqualsIgnoreCase(text, "other") || text == "1") return PrizeCategory::Other;
         return PrizeCategory::Cash;
     }
     return Int32(object, "category") == 1 ? PrizeCategory::Other : PrizeCategory::Cash;

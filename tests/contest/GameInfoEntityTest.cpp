@@ -97,6 +97,22 @@ TEST(GameInfoEntityCodec, MissingOrMistypedMembersAreDefaultsNeverACrash) {
     EXPECT_EQ(unknownCategory->MainPrize()->Category(), PrizeCategory::Cash);
 }
 
+TEST(GameInfoEntityCodec, PrizeCategoryByNumberOrByNameInAnyCase) {
+    struct Case {
+        const char* category;  // JSON value
+        PrizeCategory expected;
+    };
+    for (auto c : {Case{"0", PrizeCategory::Cash}, Case{"1", PrizeCategory::Other}, Case{"\"1\"", PrizeCategory::Other},
+                   Case{"\"Other\"", PrizeCategory::Other}, Case{"\"other\"", PrizeCategory::Other},
+                   Case{"\"OTHER\"", PrizeCategory::Other}, Case{"\"Cash\"", PrizeCategory::Cash},
+                   Case{"\"cash\"", PrizeCategory::Cash}}) {
+        auto game = GameInfoEntityCodec::ReadText(std::string(R"({"consolationPrize": {"category": )") + c.category +
+                                                  "}}");
+        ASSERT_TRUE(game && game->ConsolationPrize()) << c.category;
+        EXPECT_EQ(game->ConsolationPrize()->Category(), c.expected) << c.category;
+    }
+}
+
 TEST(GameInfoEntityCodec, StoredContestReadsBackWithTheSameMembersAndStatusNa) {
     auto game = GameInfoEntityCodec::ReadText(FullContest());
     ASSERT_TRUE(game);
