@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
 #include "engine/core/Resolver.h"
-#include "server/gateway/HttpBridgeMessage.h"
 #include "server/gateway/RESTUtility.h"
 #include "telemetry/interactor/IReportEvent.h"
 
@@ -29,21 +28,33 @@ bool HandleHttpEventFromBridge::IsTokenBearingAddress(std::string_view url) {
 }
 
 void HandleHttpEventFromBridge::OnMessage(std::string_view message, const std::any& argument) {
-    if (message != "OnResponse") return;  // "OnRequest" reports nothing
+    if (message == "OnRequest") {
+        if (const auto* request = std::any_cast<const Engine::HttpRequest*>(&argument); request && *request) {
+            OnRequest(**request);
+        }
+        return;
+    }
+    if (message != "OnResponse") return;
     const auto* bridged = std::any_cast<Gateway::HttpBridgeMessage>(&argument);
-    if (!bridged || !bridged->Request) {
+    OnResponse(bridged ? *bridged : Gateway::HttpBridgeMessage{});
+}
+
+void HandleHttpEventFromBridge::OnRequest(const Engine::HttpRequest&) {}
+
+void HandleHttpEventFromBridge::OnResponse(const Gateway::HttpBridgeMessage& message) {
+    if (!message.Request) {
         Engine::Log::Info("request is null");
         return;
     }
-    const auto& request = *bridged->Request;
+    const auto& request = *message.Request;
     if (IsTelemetryUri(request.url)) return;
-    if (!bridged->Response) {
+    if (!message.Response) {
         Engine::Log::Info("response is null");
         return;
     }
     if (!reportEvent) return;
     auto first = [&](const char* name) -> std::optional<std::string> { return request.headers.Get(name); };
-    std::string data = IsTokenBearingAddress(request.url) ? std::string() : Engine::Redaction::MaskSecrets(bridged->Response->body);
+    std::string data = IsTokenBearingAddress(request.url) ? std::string() : Engine::Redaction::MaskSecrets(message.Response->body);
     auto duration = std::chrono::duration_cast<Entity::TimeSpan>(request.timing.end - request.timing.start);
     auto started = std::chrono::time_point_cast<Entity::TimeSpan>(request.timing.start);
     reportEvent->ReportCorrelation("HttpResponse - " + Engine::Redaction::MaskAddress(request.url),

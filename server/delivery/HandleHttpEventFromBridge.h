@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "server/gateway/HttpBridgeMessage.h"
 #include "server/gateway/RESTUtility.h"
 
 namespace Korvane::Interactor::Tracking {
@@ -16,7 +17,12 @@ namespace Korvane::Delivery {
 class HandleHttpEventFromBridge final : public Engine::Component {
 public:
     void Inject(Engine::Resolver& resolve) override;
+    // Takes the bridge messages "OnRequest" (an HttpRequest pointer) and "OnResponse" (an HttpBridgeMessage).
     void OnMessage(std::string_view message, const std::any& argument) override;
+    // Reports nothing: only answers are reported.
+    void OnRequest(const Engine::HttpRequest& request);
+    // Reports the answer as a correlation event (none for telemetry traffic or a missing request or response).
+    void OnResponse(const Gateway::HttpBridgeMessage& message);
 
     Interactor::Tracking::IReportEvent* reportEvent = nullptr;
 

@@ -16,6 +16,8 @@ namespace Korvane::Gateway::Communication::MicroServices {
 // The contest-status gateway: REST queries of the game service.
 class GameStatusServiceGateway final : public IGameStatusServiceGateway {
 public:
+    using GameStatusInfo = MicroServices::GameStatusInfo;
+
     GameStatusServiceGateway();
     void Inject(Engine::Resolver& resolve);
     void Setup(Gateway::ApiCaller& apiCaller) { this->apiCaller = &apiCaller; }
