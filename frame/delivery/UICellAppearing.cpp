@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/ValueTween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
 
 namespace Korvane::Delivery {
 
@@ -43,12 +44,8 @@ void UICellAppearing::UpdateAppearance(const Engine::Camera& camera) {
 }
 
 void UICellAppearing::Animate(float alphaTo, float fromY, float toY) {
-    if (group) {
-        auto* g = group;
-        Engine::Tweens::To<float>([g] { return g->Alpha(); }, [g](const float& a) { g->SetAlpha(a); }, alphaTo, Seconds)
-            ->SetLink(Life())
-            .SetTarget(g);
-    }
+    // Linked to the group it writes into and targeted at it, so Reset can stop it.
+    if (group) Engine::UiTweens::Fade(*group, alphaTo, Seconds);
     auto& t = GetTransform();
     auto position = t.LocalPosition();
     t.SetLocalPosition({position.x, fromY, position.z});

@@ -32,8 +32,15 @@ void UIEmitter::Play() {
     isPlaying = true;
     if (sequences.size() != targets.size()) sequences.assign(targets.size(), nullptr);
     for (size_t i = 0; i < targets.size(); ++i) {
+        // A target destroyed before its turn is skipped rather than touched.
+        auto* target = targets[i];
+        auto alive = target ? target->Watch() : Engine::Lifetime::Watcher();
         pendingStarts.push_back(WidgetClock::Scheduler().After(
-            delayBetween * double(i + 1), [this, i] { StartTarget(i); }, Engine::TimeKind::Game, &Life()));
+            delayBetween * double(i + 1),
+            [this, i, alive] {
+                if (alive.Alive()) StartTarget(i);
+            },
+            Engine::TimeKind::Game, &Life()));
     }
 }
 
@@ -42,9 +49,12 @@ void UIEmitter::StartTarget(size_t index) {
     auto* target = targets[index];
     auto& transform = target->GetTransform();
     target->SetAlpha(startAlpha);
+    // The fade writes into the target, which may go before the emitter: it dies with the target (the scale
+    // shortcut does so by itself) and the emitter's sequence dies with the emitter.
     auto fade = Engine::Tweens::To<float>([target] { return target->GetColor().a; },
                                           [target](const float& a) { target->SetAlpha(a); }, 0.0f, timeToFinish);
     fade->From(startAlpha).SetEase(alphaCurve);
+    fade->SetLink(target->Life());
     auto scale = Engine::Tweens::Scale(transform, Engine::Vector3(endScale.x, endScale.y, 0), timeToFinish);
     scale->From(Engine::Vector3(startScale.x, startScale.y, 0)).SetEase(Engine::Ease::OutSine);
     auto sequence = Engine::Tweens::NewSequence();

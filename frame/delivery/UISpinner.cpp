@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/ValueTween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 
 namespace Korvane::Delivery {
 
@@ -25,9 +26,8 @@ void UISpinner::Fade(float to, std::function<void()> done) {
     if (fade) fade->Kill();
     auto* i = Spinner();
     if (i == nullptr) return;
-    auto tween = Engine::Tweens::To<float>([i] { return i->GetColor().a; }, [i](const float& a) { i->SetAlpha(a); },
-                                           to, FadeSeconds);
-    tween->SetLink(Life());
+    // Linked to the image it writes into; the ending step is guarded by the spinner's own life.
+    auto tween = Engine::UiTweens::Fade(*i, to, FadeSeconds);
     if (done) tween->OnComplete(std::move(done));
     fade = tween;
 }
