@@ -157,12 +157,9 @@ void PlayAudio::StopMusic(const Entity::SoundClipPtr& clip, bool fade, float fad
     auto* source = SourceOf(clip);
     if (source == nullptr) return;
     if (!fade) {
-        // A fade-out still running on this source would otherwise silence whatever plays on it next.
+        // A fade-out still running on this source would otherwise silence whatever plays on it next. A fade of
+        // another source (a clip of the same name) is left to end by itself, so that music still fades out.
         CancelFadeOutsOn(source);
-        if (auto* sameName = FadeOutOf(clip)) {
-            sameName->fadeOut.Dispose();
-            soundclipsInFadeOut.erase(soundclipsInFadeOut.begin() + (sameName - soundclipsInFadeOut.data()));
-        }
         source->Stop();
         RemoveMusic(clip);
         return;

@@ -53,6 +53,7 @@ public:
 
     const std::vector<Entity::SoundClipPtr>& MusicClips() const { return musicClips; }
     size_t FadeOutsRunning() const { return soundclipsInFadeOut.size(); }
+    const std::vector<FadeOutAndSoundClip>& SoundclipsInFadeOut() const { return soundclipsInFadeOut; }
 
 protected:
     void OnDestroy() override { Dispose(); }

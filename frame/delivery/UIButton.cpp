@@ -20,11 +20,15 @@ void UIButton::OnPointerUp(Engine::PointerEventData& data) {
     Engine::Button::OnPointerUp(data);
 }
 
-void UIButton::OnPointerClick(Engine::PointerEventData&) {
+void UIButton::OnPointerClick(Engine::PointerEventData& data) {
     if (!Interactable()) return;
     if (clickSound) clickSound->Play();
+    // The click event itself keeps the button's usual checks, the primary button among them.
+    const bool primary = data.button == Engine::PointerEventData::Button::Left;
     auto seq = Engine::Tweens::NewSequence();
-    seq->AppendCallback([this] { Press(); });
+    seq->AppendCallback([this, primary] {
+        if (primary) Press();
+    });
     auto scale = Engine::Tweens::Scale(GetTransform(), 1.0f, ClickScaleSeconds);
     scale->SetEase(Engine::Ease::OutBack);
     seq->Append(scale);

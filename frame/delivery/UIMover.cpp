@@ -53,9 +53,9 @@ void UIMover::RollAlpha() { targetAlpha = RandomRange(minAlpha, 1.0f); }
 void UIMover::Flicker(float deltaTime) {
     if (minAlpha == 1.0f || group == nullptr) return;
     float alpha = group->Alpha();
-    // A new target once the opacity has reached the current one, up or down, so it keeps moving between
-    // minAlpha and 1 instead of only ever sinking.
-    if (std::fabs(alpha - targetAlpha) <= 0.01f) RollAlpha();
+    // A new target once the opacity has come down to the current one, and at every frame while it lies below
+    // it: the opacity sinks smoothly to each target and flickers back up by fits, between minAlpha and 1.
+    if (alpha - targetAlpha <= 0.01f) RollAlpha();
     group->SetAlpha(alpha + (targetAlpha - alpha) * std::min(1.0f, deltaTime * alphaSpeed));
 }
 

@@ -187,6 +187,25 @@ TEST_F(PlayAudioTest, RecordsOfTheSameSoundShareOneFadeOut) {
     EXPECT_EQ(audio->FadeOutsRunning(), 1u);
 }
 
+// Two different clips of one name play on two sources and share one fade-out; stopping the second at once
+// must not freeze the first one's fade halfway, which would leave it playing on at half volume.
+TEST_F(PlayAudioTest, ImmediateStopOfOneSourceLeavesTheFadeOfAnotherToEnd) {
+    auto first = MakeSoundClip(Tone("theme"));
+    auto second = MakeSoundClip(Tone("theme"));
+    audio->PlayMusic(first);
+    audio->PlayMusic(second);
+    ASSERT_NE(SourceOf(first), SourceOf(second));
+    audio->StopMusic(first, true, 0.4f);
+    scene.loop.Step(0.5);
+    audio->StopMusic(second, false, 0);
+    EXPECT_FALSE(audio->IsPlaying(second));
+    EXPECT_EQ(audio->FadeOutsRunning(), 1u);
+    scene.loop.Step(2.1);
+    EXPECT_FALSE(audio->IsPlaying(first));
+    EXPECT_TRUE(audio->MusicClips().empty());
+    EXPECT_EQ(audio->FadeOutsRunning(), 0u);
+}
+
 TEST_F(PlayAudioTest, StopCurrentMusicStopsEveryPiece) {
     std::vector<SoundClipPtr> pieces;
     for (int i = 0; i < 3; ++i) {
@@ -194,7 +213,10 @@ TEST_F(PlayAudioTest, StopCurrentMusicStopsEveryPiece) {
         audio->PlayMusic(pieces.back());
     }
     audio->StopCurrentMusic(true, 0.4f);
-    EXPECT_EQ(audio->FadeOutsRunning(), 3u);
+    ASSERT_EQ(audio->FadeOutsRunning(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(audio->SoundclipsInFadeOut()[i].soundClip, pieces[2 - i]) << "the last started is handled first";
+    }
     scene.loop.Step(2.6);
     for (auto& p : pieces) EXPECT_FALSE(audio->IsPlaying(p));
     EXPECT_TRUE(audio->MusicClips().empty());

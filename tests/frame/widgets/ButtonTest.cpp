@@ -73,11 +73,13 @@ TEST_F(ButtonTest, ClickPlaysItsSoundAndFiresAtTheStartOfTheScaleEase) {
         bool groupAllows;
         bool sound;
         bool fires;
+        Engine::PointerEventData::Button pointerButton = Engine::PointerEventData::Button::Left;
     };
     const Case cases[] = {
         {"interactable", true, true, true, true},
         {"own flag off", false, true, false, false},
         {"group blocks interaction", true, false, true, false},
+        {"secondary button", true, true, true, false, Engine::PointerEventData::Button::Right},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +95,8 @@ TEST_F(ButtonTest, ClickPlaysItsSoundAndFiresAtTheStartOfTheScaleEase) {
         auto sub = button.OnClick().Subscribe([&] { ++clicks; });
         object.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
 
-        finger.Click(Centre);
+        scene.events.PointerDown(0, Centre, c.pointerButton);
+        scene.events.PointerUp(0, Centre);
         EXPECT_EQ(sound.IsPlaying(), c.sound);
         scene.loop.Frames(1);
         EXPECT_EQ(clicks, c.fires ? 1 : 0);
