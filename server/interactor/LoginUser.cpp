@@ -86,6 +86,9 @@ void LoginUser::AutomaticLogin(std::function<void()> onSuccess, OnError onError)
 void LoginUser::AutomaticLoginFromParams(std::function<void()> onAutoLoginSuccess, OnError onAutoLoginFailed) {
     auto arguments = commandLine ? *commandLine : ProcessCommandLine();
     if (arguments.size() != 3) return;
+    // The desktop program's own options ("--frames 100", "--screenshot out.png") are no user and password:
+    // signing in with them would bind a made-up account to this install.
+    if (arguments[1].starts_with('-') || arguments[2].starts_with('-')) return;
     Engine::Log::Info("User and password sent by command line parameters");
     Login(arguments[1], arguments[2], std::move(onAutoLoginSuccess), std::move(onAutoLoginFailed), false);
 }

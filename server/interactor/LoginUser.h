@@ -42,7 +42,8 @@ public:
                OnError onError, bool isFromRegistration);
     // Reuses a still valid access token or renews it, then reads the profile; no repeat.
     void AutomaticLogin(std::function<void()> onSuccess, OnError onError);
-    // Signs in with the user and password given as the program's only two arguments; otherwise nothing.
+    // Signs in with the user and password given as the program's only two arguments; otherwise nothing (nor
+    // when one of them is an option of the program, starting with "-").
     void AutomaticLoginFromParams(std::function<void()> onAutoLoginSuccess, OnError onAutoLoginFailed);
     // The arguments AutomaticLoginFromParams reads (the program first); tests may replace them.
     void SetCommandLine(std::vector<std::string> arguments) { commandLine = std::move(arguments); }

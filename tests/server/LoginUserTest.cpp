@@ -143,9 +143,19 @@ TEST_F(LoginUserTest, AutomaticSignInReusesOrRenewsAndDoesNotRepeat) {
 }
 
 TEST_F(LoginUserTest, CommandLineSignInNeedsExactlyTwoArguments) {
-    login.SetCommandLine({"korvane", "only-one"});
-    login.AutomaticLoginFromParams({}, {});
-    EXPECT_EQ(rig.http.Count(), 0u);
+    // Too few or too many arguments, or the program's own options, sign nobody in.
+    const std::vector<std::vector<std::string>> ignored = {
+        {"korvane", "only-one"},
+        {"korvane", "a", "b", "c"},
+        {"korvane", "--frames", "100"},
+        {"korvane", "--screenshot", "out.png"},
+        {"korvane", "device-cli", "--headless"},
+    };
+    for (const auto& arguments : ignored) {
+        login.SetCommandLine(arguments);
+        login.AutomaticLoginFromParams({}, {});
+        EXPECT_EQ(rig.http.Count(), 0u) << arguments[1];
+    }
     login.SetCommandLine({"korvane", "device-cli", "pw"});
     login.AutomaticLoginFromParams({}, {});
     ASSERT_EQ(rig.http.Count(), 1u);
