@@ -83,7 +83,20 @@ std::string NotificationJson(const std::string& type, const std::string& contest
     return json{{"notificationBody", body}}.dump();
 }
 
-HubRig::HubRig() {
+HubRig::HubRig() { Wire(connections, gameStatus); }
+
+HubRig::HubRig(const LoopbackOptions& loopback) {
+    base.settings = ServerTests::TestSettings(loopback.domain);
+    base.settings.endPointsUrlBase.Hub = "https://{DOMAIN}/{SERVICE-NAME}/{HUB-NAME}?tenant={TENANT-ID}";
+    realHttp = std::make_unique<Engine::HttpClient>(base.loop.Loop(), Engine::HttpClient::Options{loopback.caFile});
+    realConnections = std::make_unique<Engine::HubConnectionFactory>(*realHttp, loopback.caFile, &base.loop.Loop());
+    base.reboot.Setup(base.queue, *realHttp, base.platform);
+    base.api.Setup(base.settings, base.reboot, base.bus, base.prefs, *realHttp);
+    realStatus.Setup(base.api);
+    Wire(*realConnections, realStatus);
+}
+
+void HubRig::Wire(Engine::IHubConnectionFactory& factory, MS::IGameStatusServiceGateway& status) {
     Korvane::Entity::User profile;
     profile.PlayerId = LocalPlayerId;
     profile.UserId = "user-1";
@@ -97,13 +110,13 @@ HubRig::HubRig() {
     recover.Setup(base.prefs, base.reboot);
     login.Setup(account, user, base.api, nullptr);
     appEvents.Setup(login, base.bus, loop);
-    getGameStatus.Setup(gameStatus, base.bus, loop.GetScheduler());
+    getGameStatus.Setup(status, base.bus, loop.GetScheduler());
     matchInfo.Setup(gameHub, getGameStatus, active, user, match, base.bus, loop.GetScheduler());
-    gameHub.SetupBase(recover, base.api, connections, loop);
+    gameHub.SetupBase(recover, base.api, factory, loop);
     gameHub.Setup(appEvents, active, base.bus);
     lobby.Setup(user, gameHub, notification, base.bus);
     match.Setup(user, gameHub, notification, base.bus, &matchInfo, loop.Clock());
-    notification.SetupBase(recover, base.api, connections, loop);
+    notification.SetupBase(recover, base.api, factory, loop);
     notification.Setup(login, appEvents, base.bus);
     watchdog.Setup(gameHub, account, active, loop.GetScheduler());
     watchdogReports.Setup(watchdog, base.bus);

@@ -9,8 +9,11 @@
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "engine/json/Guid.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HubConnectionFactory.h"
 #include "server/gateway/CheckConnectionServerGateway.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/GameStatusServiceGateway.h"
 #include "server/gateway/LobbyServiceGateway.h"
 #include "server/gateway/MatchServiceGateway.h"
 #include "server/gateway/NotificationServiceGateway.h"
@@ -51,7 +54,15 @@ std::string NotificationJson(const std::string& type, const std::string& contest
 
 class HubRig {
 public:
+    // Against the loopback server: the real HTTP client and hub connections trusting `caFile`, the settings'
+    // addresses on `domain`, and the real contest-status gateway.
+    struct LoopbackOptions {
+        std::string domain;
+        std::string caFile;
+    };
+
     HubRig();
+    explicit HubRig(const LoopbackOptions& loopback);
     ~HubRig();
 
     // Signs the player in (fires LoginUser.OnLoggedIn).
@@ -67,6 +78,10 @@ public:
     void PushGame(const std::string& method, const std::string& argumentJson);
 
     ServerTests::ServerRig base;
+    // Declared before the gateways: the connections they own go first.
+    std::unique_ptr<Engine::HttpClient> realHttp;
+    std::unique_ptr<Engine::HubConnectionFactory> realConnections;
+    MS::GameStatusServiceGateway realStatus;
     TestSupport::FakeHubConnectionFactory connections;
     FakeUserGateway user;
     FakeAccountGateway account;
@@ -91,6 +106,9 @@ public:
     Korvane::Interactor::SendReportOnNoConnectionWithHubsDetected watchdogReports;
     Korvane::Interactor::RecoverStateOnConnectionLost recoverState;
     Korvane::Gateway::CheckConnectionServerGateway checkConnection;
+
+private:
+    void Wire(Engine::IHubConnectionFactory& factory, MS::IGameStatusServiceGateway& status);
 };
 
 }  // namespace HubTests
