@@ -108,6 +108,8 @@ std::string TelemetricDataCodec::WriteQueue(const std::vector<TelemetricData>& q
 }
 
 std::optional<std::vector<TelemetricData>> TelemetricDataCodec::ReadQueue(std::string_view text, std::string* error) {
+    // An empty or blank text reads as no value, like "null": an empty queue.
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::vector<TelemetricData>{};
     // Ordered, so that parameters keep the order in which they were written.
     auto parsed = Engine::Json::ParseOrdered(text, error);
     if (!parsed) return std::nullopt;

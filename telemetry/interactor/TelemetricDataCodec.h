@@ -21,7 +21,8 @@ public:
 
     // The queue wrapper {"List": [record, ...]}.
     static std::string WriteQueue(const std::vector<TelemetricData>& queue);
-    // Empty for a text that reads as no value ("null"); none (with the reason) for a text that cannot be read.
+    // Empty for a text that reads as no value ("null", empty or blank); none (with the reason) for a text that
+    // cannot be read.
     static std::optional<std::vector<TelemetricData>> ReadQueue(std::string_view text, std::string* error = nullptr);
 };
 

@@ -90,9 +90,14 @@ TEST_F(ReportEventRebootSafeTest, ReadsMembersWithoutRegardToCaseAndNullAsEmpty)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Type, TelemetryEventType::Network);
     EXPECT_EQ(record->Get("eventName"), "X");
-    prefs.SetString("reportQueue", "null");
-    EXPECT_FALSE(queue.Dequeue());
+    for (const char* none : {"null", "", "  \n"}) {
+        prefs.SetString("reportQueue", none);
+        EXPECT_FALSE(queue.Dequeue()) << "'" << none << "'";
+    }
     EXPECT_FALSE(log.Contains("Cannot Dequeue"));
+    prefs.SetString("reportQueue", "");
+    queue.Report("Reboot", "stack", "No Stack", TelemetryEventType::Ui);
+    EXPECT_EQ(Stored()["List"].size(), 1u);
 }
 
 }  // namespace
