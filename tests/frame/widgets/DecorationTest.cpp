@@ -270,6 +270,45 @@ TEST_F(DecorationTest, MoverWandersRoundItsStartAndFlickersOnlyBelowOne) {
     }
 }
 
+// The flicker draws a new target once the opacity has come down to within 0.01 of it, and at every frame
+// while the opacity lies below it; above it, the opacity sinks towards the target it has.
+TEST_F(DecorationTest, MoverDrawsANewOpacityTargetWhenAtOrBelowTheCurrentOne) {
+    struct Case {
+        const char* name;
+        float alpha;
+        float target;
+        bool drawsAnew;
+    };
+    const Case cases[] = {
+        {"above the target", 0.9f, 0.6f, false},
+        {"within 0.01 above it", 0.605f, 0.6f, true},
+        {"below the target", 0.6f, 0.95f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& object = Canvas();
+        UIMover* mover;
+        Engine::CanvasGroup* group;
+        {
+            Engine::ObjectBatch batch;
+            group = &object.AddComponent<Engine::CanvasGroup>();
+            mover = &object.AddComponent<UIMover>();
+            mover->minAlpha = 0.5f;
+        }
+        mover->Play();
+        group->SetAlpha(c.alpha);
+        mover->targetAlpha = c.target;
+        scene.loop.Frames(1);
+        EXPECT_EQ(mover->targetAlpha != c.target, c.drawsAnew);
+        EXPECT_GE(mover->targetAlpha, 0.5f);
+        EXPECT_LE(mover->targetAlpha, 1.0f);
+        if (!c.drawsAnew) {
+            EXPECT_LT(group->Alpha(), c.alpha);
+        }
+        object.Destroy();
+    }
+}
+
 TEST_F(DecorationTest, SmoothMoverDrawsANewTargetEveryIntervalEvenWhenFarAway) {
     auto& object = Canvas();
     UISmoothMover* mover;
