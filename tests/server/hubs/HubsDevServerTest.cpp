@@ -48,6 +48,11 @@ protected:
         if (rig) {
             rig->gameHub.CloseConnection();
             rig->notification.CloseConnection();
+            // Let both close handshakes finish, so no socket outlives the loop that serves it.
+            auto closed = [](const auto& gateway) {
+                return !gateway.Hub() || gateway.Hub()->State() == Engine::HubConnectionState::Closed;
+            };
+            Pump([&] { return closed(rig->gameHub) && closed(rig->notification); }, 2);
             Pump([] { return false; }, 0.05);
         }
         rig.reset();
@@ -98,7 +103,9 @@ protected:
     size_t Invocations(const char* target) {
         size_t n = 0;
         const json state = HubState("game");
-        for (const auto& i : state["invocations"]) n += i.value("target", "") == target ? 1 : 0;
+        auto list = state.find("invocations");
+        if (list == state.end() || !list->is_array()) return 0;
+        for (const auto& i : *list) n += i.is_object() && i.value("target", "") == target ? 1 : 0;
         return n;
     }
 
