@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
+#include "scenes/ClientScenes.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ int Run(const Options& options) {
     Engine::WindowOptions windowOptions;
     windowOptions.headless = options.headless;
     Engine::Window window(loop, windowOptions);
+    // The platform's services and the registered scenes; it goes before the window and the loop do.
+    Korvane::Scenes::ClientStart client(loop, scenes);
 
     if (scenes.IsRegistered("Boot")) scenes.LoadScene("Boot");
 

@@ -1,7 +1,11 @@
 #include "scenes/ClientScenes.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/IClock.h"
 #include "engine/core/MainLoop.h"
+#include "engine/device/InternetReachability.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HubConnectionFactory.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -26,14 +30,18 @@ void ClientScenes::Register(Engine::SceneManager& scenes) {
 ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) : scenes(scenes) {
     if (Engine::TweenManager::CurrentOrNull() == nullptr) tweens = std::make_unique<Engine::TweenManager>(loop);
     preferences = std::make_unique<Engine::SqlitePreferences>(Engine::SqlitePreferences::DefaultPath());
-    http = std::make_unique<Engine::HttpClient>(loop);
-    hubs = std::make_unique<Engine::HubConnectionFactory>(*http, std::string(), &loop);
+    std::string extraCaFile;
+    if (const char* file = std::getenv("KORVANE_CA_FILE"); file && *file) extraCaFile = file;
+    http = std::make_unique<Engine::HttpClient>(loop, Engine::HttpClient::Options{extraCaFile});
+    hubs = std::make_unique<Engine::HubConnectionFactory>(*http, extraCaFile, &loop);
+    reachability = std::make_unique<Engine::InternetReachability>();
     alert = std::make_unique<Gateway::NativeAlertDesktop>();
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
     platform.BindInstance<Engine::IHubConnectionFactory>(*hubs);
     platform.BindInstance<Engine::IClock>(loop.Clock());
+    platform.BindInstance<Engine::IInternetReachability>(*reachability);
     platform.BindInstance<Gateway::NativeAlertDesktop, Gateway::INativeAlert>(*alert);
     platform.Build();
     Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);

@@ -15,6 +15,7 @@
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/gateway/NativeAlertDesktop.h"
 #include "scenes/ClientScenes.h"
+#include "tests/frame/installers/PlatformServices.h"
 #include "tests/support/FakeHttpClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestLoop.h"
@@ -22,7 +23,8 @@
 namespace SceneTests {
 
 // The client's scenes on the virtual clock, with in-memory preferences, a recording HTTP client and the
-// desktop alert as the platform's services, and the settings file of the source tree.
+// desktop alert, the virtual clock, fake hub connections and a reachable network as the platform's services,
+// and the settings file of the source tree.
 class ClientScene {
 public:
     ClientScene() {
@@ -31,6 +33,7 @@ public:
         platform.BindInstance<Engine::IPreferences>(preferences);
         platform.BindInstance<Engine::IHttpClient>(http);
         platform.BindInstance<Korvane::Gateway::NativeAlertDesktop, Korvane::Gateway::INativeAlert>(alert);
+        services.BindTo(platform, loop.Clock());
         platform.Build();
         Korvane::Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
         Korvane::Scenes::ClientScenes::Register(scenes);
@@ -61,6 +64,7 @@ public:
     Engine::MemoryPreferences preferences;
     TestSupport::FakeHttpClient http;
     Korvane::Gateway::NativeAlertDesktop alert;
+    InstallerTests::PlatformServices services;
     Engine::Container platform{"Platform"};
 
 private:

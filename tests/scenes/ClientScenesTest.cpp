@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/scene/ObjectBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -7,6 +11,10 @@
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/NativeAlertPanel.h"
 #include "frame/delivery/dialog/ToastView.h"
+#include "contest/gateway/ActiveGameInfoGateway.h"
+#include "frame/delivery/installers/DashboardInstaller.h"
+#include "frame/delivery/installers/ProjectInstaller.h"
+#include "frame/delivery/installers/ProjectInstallerServer.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/entity/AnimationConfig.h"
 #include "frame/entity/AudioGameConfig.h"
@@ -15,6 +23,18 @@
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "server/interactor/ApplicationSettings.h"
 #include "scenes/PersistentRoot.h"
+#include "server/gateway/AccountServerGateway.h"
+#include "server/gateway/AccountSettingsServerGateway.h"
+#include "server/gateway/AvatarServerGateway.h"
+#include "server/gateway/CheckConnectionServerGateway.h"
+#include "server/gateway/GameStatusServiceGateway.h"
+#include "server/gateway/LobbyServiceGateway.h"
+#include "server/gateway/MatchServiceGateway.h"
+#include "server/gateway/NotificationServiceGateway.h"
+#include "server/gateway/ServerConfigServerGateway.h"
+#include "server/gateway/UserServerGateway.h"
+#include "server/interactor/RefreshAccountDataOnDashLoad.h"
+#include "telemetry/interactor/RegisterTelemetryProperty.h"
 #include "tests/scenes/ClientSceneFixture.h"
 
 namespace SceneTests {
@@ -26,6 +46,20 @@ using Korvane::Delivery::ToastView;
 using Korvane::Delivery::Installers::ProjectContext;
 using Korvane::Delivery::Installers::SceneContext;
 using Korvane::Scenes::ClientScenes;
+
+template <class T, class Interface>
+void ExpectResolvesAs(Engine::Container& container, T* single) {
+    EXPECT_EQ(container.TryGet<Interface>(), static_cast<Interface*>(single))
+        << Korvane::Delivery::Installers::ShortTypeName(typeid(Interface));
+}
+
+// A class bound under its interfaces resolves as each of them to the one instance.
+template <class T, class... Interfaces>
+void ExpectOneInstanceUnder(Engine::Container& container) {
+    T* single = container.TryGet<T>();
+    ASSERT_NE(single, nullptr) << Korvane::Delivery::Installers::ShortTypeName(typeid(T));
+    (ExpectResolvesAs<T, Interfaces>(container, single), ...);
+}
 
 class ClientScenesTest : public ::testing::Test {
 protected:
@@ -64,6 +98,50 @@ TEST_F(ClientScenesTest, BootBuildsTheAppWideContainerWithTheRootsViewObjectsThe
     EXPECT_FALSE(toast->IsToastShown());
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(client.alert.Presenter(), client.scenes.FindObjectOfType<NativeAlertPanel>());
+}
+
+TEST_F(ClientScenesTest, BootResolvesEveryBoundUseCaseAndGatewayWithNothingMissing) {
+    client.scenes.LoadScene(ClientScenes::Boot);
+    client.loop.Frames(2);
+    ASSERT_TRUE(client.App().IsBuilt()) << client.logs.AllText();
+    ASSERT_NE(ContextOf(ClientScenes::Boot), nullptr);
+    EXPECT_TRUE(ContextOf(ClientScenes::Boot)->IsBuilt());
+    EXPECT_FALSE(client.logs.Contains("missing binding")) << client.logs.AllText();
+
+    Engine::Container& app = client.App();
+    const std::vector<std::string> names = app.BindingNames();
+    for (const auto& rows : {Korvane::Delivery::Installers::ProjectInstaller::Rows(),
+                             Korvane::Delivery::Installers::ProjectInstallerServer::Rows()}) {
+        for (const auto& type : Korvane::Delivery::Installers::BoundTypes(rows)) {
+            EXPECT_NE(std::find(names.begin(), names.end(), type), names.end()) << type;
+        }
+    }
+    namespace G = Korvane::Gateway;
+    namespace I = Korvane::Interactor;
+    namespace Hub = Korvane::Gateway::Communication::MicroServices;
+    namespace IHub = Korvane::Interactor::Communication::MicroServices;
+    ExpectOneInstanceUnder<G::UserServerGateway, G::IUserGateway>(app);
+    ExpectOneInstanceUnder<G::AccountServerGateway, G::IAccountGateway>(app);
+    ExpectOneInstanceUnder<G::AccountSettingsServerGateway, G::IAccountSettingsGateway>(app);
+    ExpectOneInstanceUnder<G::AvatarServerGateway, G::IAvatarGateway>(app);
+    ExpectOneInstanceUnder<G::ServerConfigServerGateway, G::IServerConfigGateway>(app);
+    ExpectOneInstanceUnder<G::CheckConnectionServerGateway, G::ICheckConnectionGateway>(app);
+    ExpectOneInstanceUnder<G::ActiveGameInfoGateway, I::IActiveGameInfoGateway>(app);
+    ExpectOneInstanceUnder<Hub::LobbyServiceGateway, IHub::ILobbyServiceGateway>(app);
+    ExpectOneInstanceUnder<Hub::MatchServiceGateway, IHub::IMatchServiceGateway>(app);
+    ExpectOneInstanceUnder<Hub::NotificationServiceGateway, IHub::INotificationServiceGateway>(app);
+    ExpectOneInstanceUnder<Hub::GameStatusServiceGateway, Hub::IGameStatusServiceGateway>(app);
+    ExpectOneInstanceUnder<I::Tracking::Telemetry::RegisterTelemetryProperty,
+                           I::Tracking::Telemetry::IRegisterTelemetryProperty>(app);
+    EXPECT_EQ(client.services.hubs.Count(), 0u) << "no hub connects before a user is signed in";
+
+    client.scenes.LoadScene(ClientScenes::Dashboard);
+    client.loop.Frames(2);
+    SceneContext* dashboard = ContextOf(ClientScenes::Dashboard);
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_TRUE(dashboard->IsBuilt()) << client.logs.AllText();
+    EXPECT_TRUE(dashboard->GetContainer().HasOwnBinding(typeid(I::RefreshAccountDataOnDashLoad)));
+    EXPECT_FALSE(client.logs.Contains("missing binding")) << client.logs.AllText();
 }
 
 TEST_F(ClientScenesTest, SceneChangesReplaceOnlyTheSceneContainers) {

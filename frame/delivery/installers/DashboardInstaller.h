@@ -3,6 +3,7 @@
 
 #include "frame/delivery/installers/BindingRow.h"
 #include "frame/delivery/installers/Installer.h"
+#include "server/interactor/RefreshAccountDataOnDashLoad.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -17,7 +18,7 @@ public:
         return {
             Pending("RefreshPrizesOnPublicGameRetrieved"),
             Pending("PublicGamesGateway"),  // IPublicGamesGateway
-            Pending("RefreshAccountDataOnDashLoad"),
+            Single<Interactor::RefreshAccountDataOnDashLoad>(),
             Pending("RefreshPrizesOnDashLoad"),
             Pending("TrackDashboardEvents"),
             Pending("ClaimPrize"),

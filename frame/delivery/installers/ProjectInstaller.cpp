@@ -1,14 +1,48 @@
 #include "frame/delivery/installers/ProjectInstaller.h"
 
+#include "contest/gateway/ActiveGameInfoGateway.h"
+#include "contest/interactor/GetGameStatus.h"
+#include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "frame/delivery/PlayAudio.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/installers/ProjectInstallerServer.h"
+#include "frame/entity/CopyTags.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "frame/interactor/IPlayAudio.h"
+#include "server/gateway/ApiCaller.h"
+#include "server/gateway/GameHubGateway.h"
+#include "server/gateway/GameStatusServiceGateway.h"
+#include "server/gateway/LobbyServiceGateway.h"
+#include "server/gateway/MatchServiceGateway.h"
+#include "server/gateway/NotificationServiceGateway.h"
+#include "server/interactor/AppWakeUp.h"
+#include "server/interactor/ConnectNotificationHubOnDashLoaded.h"
+#include "server/interactor/DeleteUser.h"
+#include "server/interactor/DetectApplicationEvents.h"
+#include "server/interactor/DetectNotConnectedToHubs.h"
+#include "server/interactor/FilterNotificationHubByActiveGameId.h"
+#include "server/interactor/GetAvatar.h"
+#include "server/interactor/GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch.h"
+#include "server/interactor/GetServerConfig.h"
+#include "server/interactor/LoadDashboard.h"
+#include "server/interactor/LoginUser.h"
+#include "server/interactor/Logout.h"
 #include "server/interactor/RebootApp.h"
+#include "server/interactor/RecoverStateOnConnectionLost.h"
+#include "server/interactor/RegisterAccount.h"
+#include "server/interactor/SaveAvatar.h"
+#include "server/interactor/SendReportOnNoConnectionWithHubsDetected.h"
+#include "server/interactor/SetHandType.h"
+#include "server/interactor/SetHttpTimeouts.h"
+#include "server/interactor/SetMarketingMessages.h"
+#include "server/interactor/SimulateLostInternet.h"
+#include "telemetry/interactor/RegisterTelemetryProperty.h"
+#include "telemetry/interactor/RegisterToTelemetry.h"
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportEventRebootSafe.h"
+#include "telemetry/interactor/ReportToTelemetry.h"
+#include "telemetry/interactor/TelemetryExceptionHandler.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -20,29 +54,29 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("RetrieveSubscribedPrivateGames"),
         Pending("DetectPrematureMatchResolved"),
         Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
-        Pending("SendReportOnNoConnectionWithHubsDetected"),
+        Single<Interactor::SendReportOnNoConnectionWithHubsDetected>(),
         Pending("ReportToAttribution"),
         Pending("ReportToProductAnalytics"),
-        Pending("TelemetryExceptionHandler"),
-        Pending("RegisterToTelemetry"),
-        Pending("RegisterTelemetryProperty"),  // IRegisterTelemetryProperty
-        Pending("ReportToTelemetry"),
+        Single<Interactor::Tracking::Telemetry::TelemetryExceptionHandler>(),
+        Single<Interactor::Tracking::Telemetry::RegisterToTelemetry>(),
+        Single<Interactor::Tracking::Telemetry::RegisterTelemetryProperty, Interactor::Tracking::Telemetry::IRegisterTelemetryProperty>(),
+        Single<Interactor::Tracking::Telemetry::ReportToTelemetry>(),
         Single<Interactor::Tracking::ReportEvent, Interactor::Tracking::IReportEvent>(),
         Pending("TelemetryGateway"),  // ITelemetryFunctions
-        Pending("GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch"),
+        Single<Interactor::Communication::GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch>(),
         Pending("RetrieveLastWinner"),
         Pending("LastWinnerGateway"),  // ILastWinnerGateway
-        Pending("SimulateLostInternet"),
-        Pending("SetHttpTimeouts"),
-        Pending("ConnectNotificationHubOnDashLoaded"),
+        Single<Interactor::SimulateLostInternet>(),
+        Single<Interactor::SetHttpTimeouts>(),
+        Single<Interactor::Communication::ConnectNotificationHubOnDashLoaded>(),
         Pending("JoinPublicGame"),
         Pending("PublicGamesGateway"),  // IPublicGamesGateway
         Pending("RetrieveUpcomingPublicGame"),
-        Pending("ActiveGameInfoGateway"),  // IActiveGameInfoGateway
+        Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
         Pending("GameMediaGateway"),       // IGameMediaGateway
         Pending("SchedulePushNotification"),
         Pending("CreateNotificationToRememberPrizeDetails"),
-        Pending("FilterNotificationHubByActiveGameId"),
+        Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
         Pending("CachePrivateTenantHistory"),
         Pending("RefreshPrivateContestPrizes"),
         Pending("SetPublicTenantIdOnAppStartedOrDashboardLoaded"),
@@ -51,44 +85,44 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("SendEventUserReport"),
         Pending("CachePreviousWeekWall"),
         Pending("SendEventsToAttribution"),
-        Pending("DetectNotConnectedToHubs"),
+        Single<Interactor::DetectNotConnectedToHubs>(),
         Pending("GetGameMedia"),
         Pending("ShareFriendCode"),
-        Pending("DetectApplicationEvents"),
-        Pending("RecoverStateOnConnectionLost"),
-        Pending("RecoverLobbyOrGameState"),
-        Pending("GameHubGateway"),
-        Pending("LobbyServiceGateway"),         // ILobbyServiceGateway
-        Pending("MatchServiceGateway"),         // IMatchServiceGateway
-        Pending("NotificationServiceGateway"),  // INotificationServiceGateway
-        Pending("GameStatusServiceGateway"),    // IGameStatusServiceGateway
+        Single<Interactor::DetectApplicationEvents>(),
+        Single<Interactor::RecoverStateOnConnectionLost>(),
+        Single<Interactor::RecoverLobbyOrGameState>(),
+        Single<Gateway::Communication::MicroServices::GameHubGateway>(),
+        Single<Gateway::Communication::MicroServices::LobbyServiceGateway, Interactor::Communication::MicroServices::ILobbyServiceGateway>(),
+        Single<Gateway::Communication::MicroServices::MatchServiceGateway, Interactor::Communication::MicroServices::IMatchServiceGateway>(),
+        Single<Gateway::Communication::MicroServices::NotificationServiceGateway, Interactor::Communication::MicroServices::INotificationServiceGateway>(),
+        Single<Gateway::Communication::MicroServices::GameStatusServiceGateway, Gateway::Communication::MicroServices::IGameStatusServiceGateway>(),
         Pending("KickPlayer"),
         Pending("SelectLeaderboard"),
         Pending("DeleteLeaderboard"),
         Pending("JoinLeaderboard"),
         Pending("LeaveLeaderboard"),
         Pending("CreateLeaderboard"),
-        Pending("AppWakeUp"),
+        Single<Interactor::AppWakeUp>(),
         Single<Interactor::RebootApp>(),
-        Pending("SetHandType"),
-        Pending("GetAvatar"),
-        Pending("GetServerConfig"),
-        Pending("LoadDashboard"),
-        Pending("DeleteUser"),
+        Single<Interactor::SetHandType>(),
+        Single<Interactor::GetAvatar>(),
+        Single<Interactor::GetServerConfig>(),
+        Single<Interactor::LoadDashboard>(),
+        Single<Interactor::DeleteUser>(),
         Pending("AnalyticsWrapper"),
-        Pending("CopyTags"),
+        Single<Entity::CopyTags>(),
         Pending("ShowNativeModal"),
-        Pending("SetMarketingMessages"),
-        Pending("Logout"),
+        Single<Interactor::SetMarketingMessages>(),
+        Single<Interactor::Logout>(),
         Pending("SetPushNotifications"),
         Pending("AddFriendCode"),
-        Pending("RegisterAccount"),
-        Pending("SaveAvatar"),
-        Pending("LoginUser"),
-        Pending("GetGameStatus"),
+        Single<Interactor::RegisterAccount>(),
+        Single<Interactor::SaveAvatar>(),
+        Single<Interactor::LoginUser>(),
+        Single<Interactor::Communication::GetGameStatus>(),
         LazySingle<Gateway::AudioConfigurationGateway, Gateway::IAudioConfigurationGateway>(),
         Pending("UrlDownload"),  // IUrlDownload
-        Pending("ApiCaller"),
+        Single<Gateway::ApiCaller>(),
     };
 }
 

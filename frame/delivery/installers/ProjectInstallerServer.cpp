@@ -1,5 +1,12 @@
 #include "frame/delivery/installers/ProjectInstallerServer.h"
 
+#include "server/gateway/AccountServerGateway.h"
+#include "server/gateway/AccountSettingsServerGateway.h"
+#include "server/gateway/AvatarServerGateway.h"
+#include "server/gateway/CheckConnectionServerGateway.h"
+#include "server/gateway/ServerConfigServerGateway.h"
+#include "server/gateway/UserServerGateway.h"
+
 namespace Korvane::Delivery::Installers {
 
 ProjectInstallerServer::ProjectInstallerServer(Engine::Container& container) { BindRows(container, Rows()); }
@@ -9,14 +16,14 @@ std::vector<BindingRow> ProjectInstallerServer::Rows() {
     return {
         Pending("ManageLeaderboardsServerGateway"),   // IManageLeaderboardsGateway
         Pending("SelectedLeaderboardServerGateway"),  // ISelectedLeaderboardGateway
-        Pending("CheckConnectionServerGateway"),      // ICheckConnectionGateway
+        Single<Gateway::CheckConnectionServerGateway, Gateway::ICheckConnectionGateway>(),
         Pending("PushNotificationsServerGateway"),    // IPushNotificationsGateway
         Pending("PrizeServerGateway"),                // IPrizeGateway
-        Pending("ServerConfigServerGateway"),         // IServerConfigGateway
-        Pending("AvatarServerGateway"),               // IAvatarGateway
-        Pending("AccountSettingsServerGateway"),      // IAccountSettingsGateway
-        Pending("AccountServerGateway"),              // IAccountGateway
-        Pending("UserServerGateway"),                 // IUserGateway
+        Single<Gateway::ServerConfigServerGateway, Gateway::IServerConfigGateway>(),
+        Single<Gateway::AvatarServerGateway, Gateway::IAvatarGateway>(),
+        Single<Gateway::AccountSettingsServerGateway, Gateway::IAccountSettingsGateway>(),
+        Single<Gateway::AccountServerGateway, Gateway::IAccountGateway>(),
+        Single<Gateway::UserServerGateway, Gateway::IUserGateway>(),
         Pending("PrivateGamesServerGateway"),         // IPrivateGamesServerGateway
     };
 }

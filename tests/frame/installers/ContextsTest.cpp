@@ -16,6 +16,7 @@
 #include "frame/delivery/installers/ProjectInstallerServer.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
+#include "tests/frame/installers/PlatformServices.h"
 #include "tests/frame/views/FrameScene.h"
 
 namespace {
@@ -224,38 +225,66 @@ public:
     void ShowForDebug(bool, const std::optional<std::string>&) override {}
 };
 
+class FakeDialog final : public Engine::Component, public Korvane::Interactor::IShowDialog {
+public:
+    void Show(const std::string&, const std::string&, const std::string&, std::function<void()>, bool) override {}
+    void ShowWithSpinner(const std::string&, const std::string&, const std::string&, std::function<void()>) override {}
+    void ShowOnlySpinner(const std::string&, const std::string&) override {}
+    void HideShownWithSpinner() override {}
+    void AskConfirmation(const std::string&, const std::string&, const std::string&,
+                         std::function<void(bool)>) override {}
+};
+
+// The platform of the app's run: the frame's preferences and HTTP client, then the clock, hubs and network.
 class ApplicationWideTest : public ::testing::Test {
 protected:
+    ApplicationWideTest() {
+        services.BindTo(platform, frame.loop.Clock());
+        platform.Build();
+        ProjectContext::SetPlatformContainer(&platform);
+    }
+    void TearDown() override {
+        // The app-wide singles use the services: the root and its container end while they live.
+        for (Engine::GameObject* root : std::vector<Engine::GameObject*>(frame.scenes.PersistentScene().RootObjects())) {
+            root->Destroy();
+        }
+        frame.scenes.LateUpdate();
+    }
     static void BuildRoot(Engine::GameObject& root, bool withToast) {
         auto& context = root.AddComponent<ProjectContext>();
         auto& installer = root.AddComponent<ProjectInstaller>();
         root.AddComponent<NotificationsInstaller>();
         installer.playAudio = &root.CreateChild("PlayAudio").AddComponent<Korvane::Delivery::PlayAudio>();
         if (withToast) installer.toastView = &root.CreateChild("ToastView").AddComponent<FakeToast>();
+        installer.dialogView = &root.CreateChild("DialogView").AddComponent<FakeDialog>();
         auto configuration = std::make_shared<ProjectConfigurationInstaller>();
-        configuration->applicationSettings = std::make_shared<Korvane::Interactor::ApplicationSettings>();
+        auto settings = Korvane::Interactor::ApplicationSettings::Load(KORVANE_SOURCE_DIR "/config/settings.json");
+        configuration->applicationSettings = std::make_shared<Korvane::Interactor::ApplicationSettings>(
+            settings.value_or(Korvane::Interactor::ApplicationSettings{}));
         configuration->animationConfig = std::make_shared<Korvane::Entity::AnimationConfig>();
         configuration->audioConfig = std::make_shared<Korvane::Entity::AudioConfig>();
         configuration->spriteConfig = std::make_shared<Korvane::Entity::SpriteConfig>();
         context.AddAssetInstaller(configuration);
     }
+    InstallerTests::PlatformServices services;
     FrameTests::FrameScene frame;
+    Engine::Container platform{"Services", &frame.platform};
 };
 
 TEST_F(ApplicationWideTest, ContainerHoldsTheTablesInOrderThenNotificationsThenConfiguration) {
     ProjectContext::SetRootPrefab(Engine::MakePrefab("ProjectContext", Engine::TransformKind::Plain,
-                                                     [](Engine::GameObject& root) { BuildRoot(root, true); }));
+                                                     [](Engine::GameObject& root) { BuildRoot(root, false); }));
     Engine::Container& app = ProjectContext::Ensure().GetContainer();
 
     std::vector<std::string> expected = BoundTypes(ProjectInstaller::Rows());
     for (auto& name : BoundTypes(ProjectInstallerServer::Rows())) expected.push_back(name);
-    for (auto name : {"IPlayAudio", "IShowToast"}) expected.push_back(name);  // no dialog object was set
+    for (auto name : {"IPlayAudio", "IShowDialog"}) expected.push_back(name);  // no toast object was set
     for (auto& name : BoundTypes(NotificationsInstaller::Rows())) expected.push_back(name);
     ProjectConfigurationInstaller configuration;
     for (auto& name : BoundTypes(configuration.Rows())) expected.push_back(name);
     EXPECT_EQ(app.BindingNames(), expected);
-    EXPECT_TRUE(app.IsBuilt());
-    EXPECT_TRUE(frame.logs.Contains("[ProjectInstaller] No object was set for IShowDialog"));
+    EXPECT_TRUE(app.IsBuilt()) << frame.logs.AllText();
+    EXPECT_TRUE(frame.logs.Contains("[ProjectInstaller] No object was set for IShowToast"));
 }
 
 TEST_F(ApplicationWideTest, AudioSettingsGatewayIsCreatedOnceAtTheAudioPlayersInjection) {
