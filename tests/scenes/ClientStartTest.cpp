@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -10,6 +15,8 @@
 #include "engine/device/IInternetReachability.h"
 #include "engine/net/IHttpClient.h"
 #include "engine/net/IHubConnectionFactory.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Screen.h"
@@ -18,6 +25,7 @@
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/gateway/INativeAlert.h"
 #include "scenes/ClientScenes.h"
+#include "tests/support/DevServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLoop.h"
@@ -39,7 +47,37 @@ protected:
         Engine::DataFolder::SetOverride(data.Path());
         Engine::Screen::Reset();
     }
-    ~ClientStartTest() override { Engine::DataFolder::SetOverride(std::nullopt); }
+    ~ClientStartTest() override {
+        Engine::DataFolder::SetOverride(std::nullopt);
+        ::unsetenv("KORVANE_CA_FILE");
+    }
+
+    // Frames until done() holds, for at most a few seconds of real time; frames follow real time while the
+    // wire answers, so no client timeout runs out early.
+    bool PumpUntil(const std::function<bool()>& done) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto now = std::chrono::steady_clock::now();
+            loop.Frame(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        return true;
+    }
+
+    // Whether a GET of `url` through the run's HTTP client got an answer (any status): false when TLS refused it.
+    std::optional<bool> Answered(Engine::IHttpClient& http, const std::string& url) {
+        std::optional<bool> answered;
+        Engine::HttpRequest request;
+        request.url = url;
+        http.Send(request, [&](const Engine::HttpRequest&, const Engine::HttpResponse* response) {
+            answered = response != nullptr;
+        });
+        if (!PumpUntil([&] { return answered.has_value(); })) return std::nullopt;
+        return answered;
+    }
 
     TestSupport::TempFolder data;
     TestSupport::LogCapture logs;
@@ -71,6 +109,19 @@ TEST_F(ClientStartTest, ItsOwnServicesBuildTheAppWideAndBootContainersWithNothin
     EXPECT_TRUE(SceneContext::Of(*boot)->IsBuilt());
     EXPECT_EQ(logs.Count(Engine::LogType::Error), 0u) << logs.AllText();
     EXPECT_EQ(logs.Count(Engine::LogType::Exception), 0u) << logs.AllText();
+}
+
+TEST_F(ClientStartTest, TheCaFileNamedForTheRunIsTrustedBesideTheSystemsAndVerificationStaysOn) {
+    auto& server = TestSupport::DevServer::Shared();
+    KORVANE_REQUIRE_DEVSERVER(server);
+    server.Reset();
+    ::setenv("KORVANE_CA_FILE", server.CaFile().c_str(), 1);
+    Korvane::Scenes::ClientStart client(loop.Loop(), scenes);
+    auto& http = client.Platform().Get<Engine::IHttpClient>();
+
+    EXPECT_EQ(Answered(http, server.BaseUrl() + "/"), std::optional<bool>(true));
+    EXPECT_EQ(Answered(http, server.UntrustedUrl() + "/"), std::optional<bool>(false));
+    EXPECT_EQ(Answered(http, server.WrongHostUrl() + "/"), std::optional<bool>(false));
 }
 
 }  // namespace
