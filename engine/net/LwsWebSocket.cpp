@@ -37,6 +37,27 @@ void InitLibraryOnce() {
 
 int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len);
 
+// Each socket brings its own client TLS context and frees it after its lws context is gone. Left to the
+// library, a client TLS context is found again for freeing through a process-wide index that every new lws
+// context replaces, so the first of two sockets open at once never gave its context (with the whole
+// certificate store) back.
+SSL_CTX* CreateClientTls(const std::string& caFile) {
+    SSL_CTX* tls = SSL_CTX_new(TLS_client_method());
+    if (!tls) return nullptr;
+    SSL_CTX_set_min_proto_version(tls, TLS1_2_VERSION);
+    SSL_CTX_set_options(tls, SSL_OP_NO_COMPRESSION);
+    // The library may offer a write again from a different buffer after the socket would block.
+    SSL_CTX_set_mode(tls, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
+    SSL_CTX_set_verify(tls, SSL_VERIFY_PEER, nullptr);
+    if (SSL_CTX_set_default_verify_paths(tls) != 1) {
+        Log::Warning(std::string(Tag) + "Could not load the system certificate authorities");
+    }
+    if (!caFile.empty() && SSL_CTX_load_verify_locations(tls, caFile.c_str(), nullptr) != 1) {
+        Log::Warning(std::string(Tag) + "Could not load the CA file " + caFile);
+    }
+    return tls;
+}
+
 const lws_protocols Protocols[] = {
     {"korvane-ws", Callback, 0, 64 * 1024, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
@@ -101,13 +122,36 @@ struct LwsWebSocket::Session : std::enable_shared_from_this<Session> {
         std::memset(&info, 0, sizeof info);
         info.port = CONTEXT_PORT_NO_LISTEN;
         info.protocols = Protocols;
-        info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+        // The library keeps process-wide indexes into OpenSSL objects and takes new ones whenever a context
+        // asks for the global TLS setup; a handshake still running in another socket's context then no longer
+        // finds its connection and fails. Only the first context of the process asks for it; every vhost
+        // still asks for client TLS.
+        static bool tlsLibraryReady = false;
+        info.options = LWS_SERVER_OPTION_EXPLICIT_VHOSTS;
+        if (!tlsLibraryReady) info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+        tlsLibraryReady = true;
         info.gid = -1;
         info.uid = -1;
         info.fd_limit_per_thread = 8;  // one socket and the library's own event pipe
         info.user = this;
+        if (url.IsSecure()) {
+            clientTls = CreateClientTls(caFile);
+            if (!clientTls) {
+                Queue(Kind::Closed, "could not create the TLS context");
+                return;
+            }
+            info.provided_client_ssl_ctx = clientTls;
+        }
         context = lws_create_context(&info);
+        if (context) {
+            info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+            if (!lws_create_vhost(context, &info)) {
+                lws_context_destroy(context);
+                context = nullptr;
+            }
+        }
         if (!context) {
+            FreeClientTls();
             Queue(Kind::Closed, "could not create the WebSocket context");
             return;
         }
@@ -190,22 +234,25 @@ struct LwsWebSocket::Session : std::enable_shared_from_this<Session> {
     }
 
     void DestroyContext() {
-        if (!context) return;
-        finishing = true;
-        auto* c = context;
-        context = nullptr;
-        lws_context_destroy(c);
-        wsi = nullptr;
+        if (context) {
+            finishing = true;
+            auto* c = context;
+            context = nullptr;
+            lws_context_destroy(c);
+            wsi = nullptr;
+        }
+        FreeClientTls();
+    }
+
+    // Only once the lws context that used it is destroyed.
+    void FreeClientTls() {
+        if (!clientTls) return;
+        SSL_CTX_free(clientTls);
+        clientTls = nullptr;
     }
 
     int OnCallback(lws* socket, lws_callback_reasons reason, void* user, void* in, size_t len) {
         switch (reason) {
-            case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS:
-                if (!caFile.empty() &&
-                    SSL_CTX_load_verify_locations(static_cast<SSL_CTX*>(user), caFile.c_str(), nullptr) != 1) {
-                    Log::Warning(std::string(Tag) + "Could not load the CA file " + caFile);
-                }
-                break;
             case LWS_CALLBACK_OPENSSL_PERFORM_SERVER_CERT_VERIFICATION:
                 // Only notes why the library refused a certificate; the verdict stays the library's.
                 if (len == 0 && user) {
@@ -301,6 +348,7 @@ struct LwsWebSocket::Session : std::enable_shared_from_this<Session> {
     std::string target;
     std::unique_ptr<LwsHostResolver> resolver;
     lws_context* context = nullptr;
+    SSL_CTX* clientTls = nullptr;
     lws* wsi = nullptr;
     std::deque<std::string> outgoing;
     std::deque<Event> events;
