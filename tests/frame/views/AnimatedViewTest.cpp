@@ -292,5 +292,45 @@ TEST_F(AnimatedViewTest, CurveSetterAppliesTheSettingToTheAuthoredTweenOrSaysWhe
     EXPECT_TRUE(frame.logs.Contains("Lonely"));
 }
 
+
+TEST_F(AnimatedViewTest, WhilePausedThePartsAndTheSegueTimerStandStill) {
+    auto& part = AddElement<AnimatedViewFade>("Part");
+    Ready();
+    view->ViewWillAppear(nullptr);
+    frame.loop.Step(1);
+    const double f = frame.loop.frameSeconds;
+
+    view->AnimateOutAndSegue(segue);
+    frame.loop.Time().SetTimeScale(0);
+    frame.loop.Step(2);
+    EXPECT_FLOAT_EQ(Alpha(part), 1) << "a paused app moves no part";
+    EXPECT_FALSE(target->IsVisible()) << "a paused app does not leave its screen";
+
+    frame.loop.Time().SetTimeScale(1);
+    Begin();
+    StepTo(0.5 - f);
+    EXPECT_FALSE(target->IsVisible());
+    StepTo(0.5 + 2 * f);
+    EXPECT_TRUE(target->IsVisible()) << "one part: 0.4 s plus one stagger step of game time";
+    EXPECT_FLOAT_EQ(Alpha(part), 0);
+}
+
+TEST_F(AnimatedViewTest, TheSegueTimerDiesWithItsView) {
+    // A segue that outlives the view: it would still find a source under its own screen if the timer fired.
+    auto& other = frame.AddView("Other", FrameScene::Configuration());
+    auto& outliving = other.Object().CreateChild("ToNextFromOther").AddComponent<UISegue>();
+    outliving.TargetViewId = "Next";
+    outliving.changedSourceView = view;
+    Ready();
+    view->ViewWillAppear(nullptr);
+    frame.loop.Step(1);
+
+    view->AnimateOutAndSegue(&outliving);
+    frame.loop.Step(0.2);
+    view->Object().Destroy();
+    frame.loop.Step(1);
+    EXPECT_FALSE(target->IsVisible()) << "a screen gone before its timer fires performs nothing";
+}
+
 }  // namespace
 }  // namespace FrameTests
