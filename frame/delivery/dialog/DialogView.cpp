@@ -94,6 +94,9 @@ void DialogView::Hide() {
 
 void DialogView::AskConfirmation(const std::string& title, const std::string& message, const std::string& buttonLabel,
                                  std::function<void(bool cancelled)> callback) {
+    // A new question replaces one still open: the earlier caller hears "cancelled" (after the new question is
+    // set up, so it may ask again) instead of waiting for an answer that can no longer come.
+    auto replaced = std::move(nativeDialogCallback);
     nativeDialogCallback = std::move(callback);
     dialogButtonText = buttonLabel;
     nativeSubscriptions.Dispose();
@@ -101,13 +104,16 @@ void DialogView::AskConfirmation(const std::string& title, const std::string& me
         // No alert to ask with: answer at once as cancelled, so the caller is not left waiting.
         Engine::Log::Warning("[DialogView] No native alert available; the question counts as cancelled");
         AnswerNativeQuestion(true);
-        return;
+    } else {
+        nativeAlert->OnButtonClicked()
+            .Subscribe(Life().Guard([this](const std::string& chosen) { OnNativeButtonClicked(chosen); }))
+            .AddTo(nativeSubscriptions);
+        nativeAlert->OnDismissed()
+            .Subscribe(Life().Guard([this](const Engine::Unit&) { OnNativeDismissed(); }))
+            .AddTo(nativeSubscriptions);
+        nativeAlert->Show(title, message, buttonLabel, CancelText);
     }
-    nativeAlert->OnButtonClicked()
-        .Subscribe(Life().Guard([this](const std::string& chosen) { OnNativeButtonClicked(chosen); }))
-        .AddTo(nativeSubscriptions);
-    nativeAlert->OnDismissed().Subscribe(Life().Guard([this](const Engine::Unit&) { OnNativeDismissed(); })).AddTo(nativeSubscriptions);
-    nativeAlert->Show(title, message, buttonLabel, CancelText);
+    if (replaced) replaced(true);
 }
 
 void DialogView::OnNativeButtonClicked(const std::string& chosen) {

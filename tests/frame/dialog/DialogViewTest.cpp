@@ -194,6 +194,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, NativeQuestionTest,
                          ::testing::Values(AnswerCase{"button", 0, false}, AnswerCase{"cancel", 1, true},
                                            AnswerCase{"dismissed", 2, true}, AnswerCase{"other text", 3, true}));
 
+TEST_F(DialogViewTest, ASecondQuestionCancelsTheOneStillOpenAndTakesTheAnswer) {
+    Start();
+    std::vector<std::string> answers;
+    dialog->AskConfirmation("", "Log out?", "Log Out", [&](bool cancelled) {
+        answers.push_back(std::string("first ") + (cancelled ? "cancelled" : "confirmed"));
+    });
+    dialog->AskConfirmation("", "Delete?", "Delete", [&](bool cancelled) {
+        answers.push_back(std::string("second ") + (cancelled ? "cancelled" : "confirmed"));
+    });
+    EXPECT_EQ(answers, std::vector<std::string>{"first cancelled"});
+    EXPECT_EQ(alert.Listeners(), 2u);
+    alert.clicked.OnNext(std::string("Delete"));
+    EXPECT_EQ(answers, (std::vector<std::string>{"first cancelled", "second confirmed"}));
+}
+
 TEST_F(DialogViewTest, ANativeQuestionEndsWithTheDialogAndWithoutAnAlertCountsAsCancelled) {
     Start();
     int answers = 0;
