@@ -19,8 +19,10 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 std::optional<float> MatchContextData::ParseSeconds(std::string_view text) {
-    text = Trim(text);
+    // Only a text with nothing in it means no time; blanks alone are a text that does not read as a number.
     if (text.empty()) return 0.0f;
+    text = Trim(text);
+    if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);
     float value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -130,7 +130,7 @@ TEST(HubRecords, RemainingTimeReadsTheSameInEveryLocale) {
     const std::vector<Case> cases = {
         {"6.5", 6.5f, false}, {"", 0.0f, false},    {nullptr, 0.0f, false}, {" 3 ", 3.0f, false},
         {"-1.25", -1.25f, false}, {"1,5", 2.0f, true}, {"soon", 2.0f, true},   {"nan", 2.0f, true},
-        {4.75, 4.75f, false},
+        {4.75, 4.75f, false}, {"  ", 2.0f, true},
     };
     // A locale whose decimal separator is a comma must not change what is read.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
