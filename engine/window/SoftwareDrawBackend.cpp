@@ -15,9 +15,12 @@ inline void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 }  // namespace
 
+static_assert(sizeof(DrawVertex) == 20, "kept-rectangle keys hold two corners as five words each");
+
 struct SoftwareDrawBackend::Texture {
     int width = 0;
     int height = 0;
+    uint64_t serial = 0;  // new with every picture it holds, so kept results of an older one never match
     // Level 0 is the picture, premultiplied; each further level halves it (made on first need).
     std::vector<std::vector<uint8_t>> levels;
     std::vector<std::pair<int, int>> sizes;
@@ -76,9 +79,23 @@ void SoftwareDrawBackend::BeginFrame(int w, int h) {
     width = std::max(0, w);
     height = std::max(0, h);
     frame.resize(size_t(width) * height * 4);
-    const uint32_t black = 0xFF000000u;
-    for (size_t i = 0; i < frame.size(); i += 4) Store(&frame[i], black);
     clip = {0, 0, width, height};
+    // Kept rectangles not drawn in the last frame are gone from the screen (or moved): drop them.
+    ++frameCount;
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->second.lastFrame + 1 < frameCount) {
+            keptPixels -= it->second.pixels.size();
+            it = kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Opaque black: one row written pixel by pixel, the others copied from it.
+    if (frame.empty()) return;
+    const uint32_t black = 0xFF000000u;
+    const size_t rowBytes = size_t(width) * 4;
+    for (size_t i = 0; i < rowBytes; i += 4) Store(&frame[i], black);
+    for (size_t y = 1; y < size_t(height); ++y) std::memcpy(&frame[y * rowBytes], frame.data(), rowBytes);
 }
 
 void SoftwareDrawBackend::FillOpaque(const DrawRect& rect, uint8_t r, uint8_t g, uint8_t b) {
@@ -99,12 +116,16 @@ DrawTexture* SoftwareDrawBackend::CreateTexture(int w, int h, const uint8_t* rgb
     t->width = w;
     t->height = h;
     t->Set(rgba);
+    t->serial = ++serials;
     live.push_back(t);
     return reinterpret_cast<DrawTexture*>(t);
 }
 
 void SoftwareDrawBackend::UpdateTexture(DrawTexture* texture, const uint8_t* rgba) {
-    if (texture && rgba) reinterpret_cast<Texture*>(texture)->Set(rgba);
+    if (!texture || !rgba) return;
+    auto* t = reinterpret_cast<Texture*>(texture);
+    t->Set(rgba);
+    t->serial = ++serials;
 }
 
 void SoftwareDrawBackend::DestroyTexture(DrawTexture* texture) {
@@ -228,6 +249,20 @@ inline uint32_t Load(const uint8_t* p) {
     return v;
 }
 
+// Premultiplied sources over a run of frame pixels. Without the early outs of OverPacked, so the loop
+// vectorises; the result is the same, because a premultiplied colour has no channel above its alpha: an
+// opaque source scales the frame by zero, a clear one (all zero) leaves it as it is.
+inline void BlendSpan(uint8_t* d, const uint8_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t sv = Load(s + i * 4);
+        const uint32_t dv = Load(d + i * 4);
+        const uint32_t k = 255 - (sv >> 24);
+        const uint32_t rb = Lanes255((dv & 0x00FF00FFu) * k);
+        const uint32_t ga = Lanes255(((dv >> 8) & 0x00FF00FFu) * k);
+        Store(d + i * 4, sv + (rb | (ga << 8)));
+    }
+}
+
 }  // namespace
 
 void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const DrawVertex& br) {
@@ -251,6 +286,27 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
         return;
     }
     auto* t = const_cast<Texture*>(ct);
+    const size_t columns = size_t(x1 - x0);
+    // The same picture drawn at the same place as in the last frame gives the same source colours: they are
+    // kept, and only blended again.
+    KeptKey key{};
+    {
+        uint32_t* k = key.data();
+        std::memcpy(k, &ct, sizeof(ct));
+        std::memcpy(k + 2, &t->serial, 8);
+        std::memcpy(k + 4, &tl, sizeof(DrawVertex));
+        std::memcpy(k + 9, &br, sizeof(DrawVertex));
+        k[14] = uint32_t(x0);
+        k[15] = uint32_t(x1);
+        k[16] = uint32_t(y0);
+        k[17] = uint32_t(y1);
+    }
+    if (auto found = kept.find(key); found != kept.end()) {
+        found->second.lastFrame = frameCount;
+        const uint8_t* s = reinterpret_cast<const uint8_t*>(found->second.pixels.data());
+        for (int y = y0; y < y1; ++y, s += columns * 4) BlendSpan(&frame[(size_t(y) * width + x0) * 4], s, columns);
+        return;
+    }
     const float w = br.x - tl.x, h = br.y - tl.y;
     const float texelsX = std::abs(br.u - tl.u) * t->width / w;
     const float texelsY = std::abs(br.v - tl.v) * t->height / h;
@@ -261,7 +317,6 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
     // fitting halved copy.
     const bool magnify = texelsX < 0.75f || texelsY < 0.75f;
     const bool unmodulated = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255;
-    const size_t columns = size_t(x1 - x0);
     cols.resize(columns * 3);
     // Filtering stays inside the quad's own texels, so neighbouring parts of the picture (the slices of a
     // sliced sprite, the sprites of a sheet) never bleed in.
@@ -282,33 +337,76 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
             c[0] = std::clamp(int(std::floor(tu)), 0, lw - 1) * 4;
         }
     }
+    // Rows of a stretched picture repeat (a sliced panel's centre is a few texels tall): the source colours
+    // of a row are worked out once and kept while the next row samples the same texels.
+    span.resize(columns);
+    uint32_t* src = span.data();
+    const uint8_t* spanRow0 = nullptr;
+    const uint8_t* spanRow1 = nullptr;
+    uint32_t spanWeight = 0;
+    // A picture drawn at its own size without a tint is copied texel for texel.
+    bool direct = !magnify && unmodulated;
+    for (size_t i = 1; direct && i < columns; ++i) direct = cols[i * 3] == cols[0] + int(i) * 4;
+    // Kept unless it is a plain copy of the picture anyway, or the screen's worth of kept pixels is full.
+    const size_t area = columns * size_t(y1 - y0);
+    uint32_t* keep = nullptr;
+    if (!direct && keptPixels + area <= size_t(width) * height * 2) {
+        Kept& entry = kept[key];
+        entry.lastFrame = frameCount;
+        entry.pixels.resize(area);
+        keptPixels += area;
+        keep = entry.pixels.data();
+    }
     for (int y = y0; y < y1; ++y) {
         float tv = (tl.v + (y + 0.5f - tl.y) / h * (br.v - tl.v)) * lh;
         uint8_t* d = &frame[(size_t(y) * width + x0) * 4];
+        const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
         if (magnify) {
             tv = inside(tv, tl.v, br.v, lh);
             const float f = std::floor(tv - 0.5f);
             const uint8_t* r0 = px + size_t(std::clamp(int(f), 0, lh - 1)) * lw * 4;
             const uint8_t* r1 = px + size_t(std::clamp(int(f) + 1, 0, lh - 1)) * lw * 4;
             const uint32_t wy = uint32_t((tv - 0.5f - f) * 256.f);
-            for (size_t i = 0; i < columns; ++i, d += 4) {
-                const int* c = &cols[i * 3];
-                const uint32_t top = LerpPacked(Load(r0 + c[0]), Load(r0 + c[1]), uint32_t(c[2]));
-                const uint32_t bottom = LerpPacked(Load(r1 + c[0]), Load(r1 + c[1]), uint32_t(c[2]));
-                uint32_t s = LerpPacked(top, bottom, wy);
-                if (!unmodulated) s = ModulatePacked(s, m.r, m.g, m.b, m.a);
-                Store(d, OverPacked(Load(d), s));
+            if (r0 != spanRow0 || r1 != spanRow1 || wy != spanWeight) {
+                spanRow0 = r0;
+                spanRow1 = r1;
+                spanWeight = wy;
+                for (size_t i = 0; i < columns; ++i) {
+                    const int* c = &cols[i * 3];
+                    // Neighbouring columns often sample the same texels (a clamped or widely stretched picture).
+                    if (i > 0 && c[0] == c[-3] && c[1] == c[-2] && c[2] == c[-1]) {
+                        src[i] = src[i - 1];
+                        continue;
+                    }
+                    const uint32_t top = LerpPacked(Load(r0 + c[0]), Load(r0 + c[1]), uint32_t(c[2]));
+                    const uint32_t bottom = LerpPacked(Load(r1 + c[0]), Load(r1 + c[1]), uint32_t(c[2]));
+                    uint32_t v = LerpPacked(top, bottom, wy);
+                    if (!unmodulated) v = ModulatePacked(v, m.r, m.g, m.b, m.a);
+                    src[i] = v;
+                }
             }
-            continue;
-        }
-        const uint8_t* row = px + size_t(std::clamp(int(std::floor(tv)), 0, lh - 1)) * lw * 4;
-        if (unmodulated) {
-            for (size_t i = 0; i < columns; ++i, d += 4) Store(d, OverPacked(Load(d), Load(row + cols[i * 3])));
         } else {
-            for (size_t i = 0; i < columns; ++i, d += 4) {
-                Store(d, OverPacked(Load(d), ModulatePacked(Load(row + cols[i * 3]), m.r, m.g, m.b, m.a)));
+            const uint8_t* row = px + size_t(std::clamp(int(std::floor(tv)), 0, lh - 1)) * lw * 4;
+            if (direct) {
+                s = row + cols[0];
+            } else if (row != spanRow0) {
+                spanRow0 = row;
+                if (unmodulated) {
+                    for (size_t i = 0; i < columns; ++i) src[i] = Load(row + cols[i * 3]);
+                } else {
+                    for (size_t i = 0; i < columns; ++i) {
+                        const int c = cols[i * 3];
+                        src[i] = i > 0 && c == cols[(i - 1) * 3] ? src[i - 1]
+                                                                 : ModulatePacked(Load(row + c), m.r, m.g, m.b, m.a);
+                    }
+                }
             }
         }
+        if (keep) {
+            std::memcpy(keep, s, columns * 4);
+            keep += columns;
+        }
+        BlendSpan(d, s, columns);
     }
 }
 

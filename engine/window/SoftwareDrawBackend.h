@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/window/IDrawBackend.h"
@@ -38,7 +41,26 @@ private:
     std::vector<uint8_t> frame;
     DrawRect clip;
     std::vector<Texture*> live;
-    std::vector<int> cols;  // per-column texel offsets of the rectangle being drawn
+    std::vector<int> cols;       // per-column texel offsets of the rectangle being drawn
+    std::vector<uint32_t> span;  // the source colours of one row of it
+
+    // Source colours of textured rectangles drawn in the last frame, by texture, corners and pixel bounds.
+    using KeptKey = std::array<uint32_t, 18>;
+    struct KeptHash {
+        size_t operator()(const KeptKey& k) const {
+            uint64_t h = 1469598103934665603ull;
+            for (uint32_t w : k) h = (h ^ w) * 1099511628211ull;
+            return size_t(h);
+        }
+    };
+    struct Kept {
+        std::vector<uint32_t> pixels;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<KeptKey, Kept, KeptHash> kept;
+    size_t keptPixels = 0;
+    uint64_t frameCount = 0;
+    uint64_t serials = 0;
 };
 
 }  // namespace Engine
