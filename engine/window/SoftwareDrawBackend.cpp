@@ -341,6 +341,7 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
     // of a row are worked out once and kept while the next row samples the same texels.
     span.resize(columns);
     uint32_t* src = span.data();
+    filteredFrom[0] = filteredFrom[1] = nullptr;
     const uint8_t* spanRow0 = nullptr;
     const uint8_t* spanRow1 = nullptr;
     uint32_t spanWeight = 0;
@@ -371,18 +372,13 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
                 spanRow0 = r0;
                 spanRow1 = r1;
                 spanWeight = wy;
-                for (size_t i = 0; i < columns; ++i) {
-                    const int* c = &cols[i * 3];
-                    // Neighbouring columns often sample the same texels (a clamped or widely stretched picture).
-                    if (i > 0 && c[0] == c[-3] && c[1] == c[-2] && c[2] == c[-1]) {
-                        src[i] = src[i - 1];
-                        continue;
-                    }
-                    const uint32_t top = LerpPacked(Load(r0 + c[0]), Load(r0 + c[1]), uint32_t(c[2]));
-                    const uint32_t bottom = LerpPacked(Load(r1 + c[0]), Load(r1 + c[1]), uint32_t(c[2]));
-                    uint32_t v = LerpPacked(top, bottom, wy);
-                    if (!unmodulated) v = ModulatePacked(v, m.r, m.g, m.b, m.a);
-                    src[i] = v;
+                // The filter is done along the row first, once for each texel row, and kept while the
+                // following pixel rows fall between the same two texel rows.
+                const uint32_t* top = FilteredRow(r0, nullptr, columns);
+                const uint32_t* bottom = FilteredRow(r1, top, columns);
+                for (size_t i = 0; i < columns; ++i) src[i] = LerpPacked(top[i], bottom[i], wy);
+                if (!unmodulated) {
+                    for (size_t i = 0; i < columns; ++i) src[i] = ModulatePacked(src[i], m.r, m.g, m.b, m.a);
                 }
             }
         } else {
@@ -408,6 +404,21 @@ void SoftwareDrawBackend::Rect(const Texture* ct, const DrawVertex& tl, const Dr
         }
         BlendSpan(d, s, columns);
     }
+}
+
+const uint32_t* SoftwareDrawBackend::FilteredRow(const uint8_t* row, const uint32_t* keep, size_t columns) {
+    for (int k = 0; k < 2; ++k) {
+        if (filteredFrom[k] == row && filtered[k].size() >= columns) return filtered[k].data();
+    }
+    const int slot = filtered[0].data() == keep && keep ? 1 : 0;
+    std::vector<uint32_t>& out = filtered[slot];
+    out.resize(columns);
+    filteredFrom[slot] = row;
+    for (size_t i = 0; i < columns; ++i) {
+        const int* c = &cols[i * 3];
+        out[i] = LerpPacked(Load(row + c[0]), Load(row + c[1]), uint32_t(c[2]));
+    }
+    return out.data();
 }
 
 void SoftwareDrawBackend::Triangle(const Texture* ct, const DrawVertex& a, const DrawVertex& bIn,

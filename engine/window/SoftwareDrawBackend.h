@@ -43,6 +43,10 @@ private:
     std::vector<Texture*> live;
     std::vector<int> cols;       // per-column texel offsets of the rectangle being drawn
     std::vector<uint32_t> span;  // the source colours of one row of it
+    // A texel row filtered along the columns of the rectangle being drawn (two: above and below a pixel row).
+    const uint32_t* FilteredRow(const uint8_t* row, const uint32_t* keep, size_t columns);
+    std::vector<uint32_t> filtered[2];
+    const uint8_t* filteredFrom[2] = {nullptr, nullptr};
 
     // Source colours of textured rectangles drawn in the last frame, by texture, corners and pixel bounds.
     using KeptKey = std::array<uint32_t, 18>;
