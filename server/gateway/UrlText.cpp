@@ -1,34 +1,25 @@
 #include "server/gateway/UrlText.h"
 
+#include "engine/core/AsciiText.h"
 #include "engine/net/HttpUrlEncoding.h"
 
-#include <cctype>
 
 namespace Korvane::Gateway {
 namespace {
 
 constexpr char Hex[] = "0123456789ABCDEF";
 
-bool IsUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
-
-void AppendEscaped(std::string& out, unsigned char c) {
-    out.push_back('%');
-    out.push_back(Hex[c >> 4]);
-    out.push_back(Hex[c & 0xF]);
-}
-
 }  // namespace
 
 std::string UrlText::PathSegment(std::string_view text) {
+    // "." and ".." would move up the path: a segment of dots alone is escaped whole.
     bool onlyDots = !text.empty() && text.find_first_not_of('.') == std::string_view::npos;
+    if (!onlyDots) return Engine::HttpUrlEncoding::EncodeComponent(text);
     std::string out;
-    out.reserve(text.size());
     for (unsigned char c : text) {
-        if (IsUnreserved(c) && !(onlyDots && c == '.')) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            AppendEscaped(out, c);
-        }
+        out.push_back('%');
+        out.push_back(Hex[c >> 4]);
+        out.push_back(Hex[c & 0xF]);
     }
     return out;
 }
@@ -90,11 +81,7 @@ std::string UrlText::WriteQuery(const Query& query) {
 }
 
 bool UrlText::IsAbsoluteHttp(std::string_view address) {
-    auto lower = [](std::string_view s) {
-        std::string o(s);
-        for (auto& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return o;
-    };
+    auto lower = [](std::string_view s) { return Engine::AsciiText::ToLower(s); };
     std::string_view rest;
     if (lower(address.substr(0, 8)) == "https://") {
         rest = address.substr(8);

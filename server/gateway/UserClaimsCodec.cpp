@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "frame/entity/IsoDateTime.h"
@@ -21,10 +22,8 @@ const std::string& Required(const Claims& claims, const std::string& key) {
 }
 
 std::optional<bool> ReadFlag(const std::string& text) {
-    std::string lower;
-    for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (lower == "true") return true;
-    if (lower == "false") return false;
+    if (Engine::AsciiText::EqualsIgnoreCase(text, "true")) return true;
+    if (Engine::AsciiText::EqualsIgnoreCase(text, "false")) return false;
     return std::nullopt;
 }
 
