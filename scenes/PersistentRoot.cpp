@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/media/GeneratedArt.h"
 #include "engine/ui/Button.h"
 #include "frame/delivery/PlayAudio.h"
@@ -21,6 +21,8 @@
 namespace Korvane::Scenes {
 
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"PersistentRoot"};
 
 using Engine::Vector2;
 using L = SceneLayout;
@@ -43,12 +45,12 @@ std::shared_ptr<Interactor::ApplicationSettings> LoadApplicationSettings() {
     std::string error;
     auto file = Interactor::ApplicationSettings::FindFile();
     if (!file) {
-        Engine::Log::Error("[PersistentRoot] No server settings file was found");
+        ClassLog.Error("No server settings file was found");
         return nullptr;
     }
     auto settings = Interactor::ApplicationSettings::LoadFile(*file, &error);
     if (!settings) {
-        Engine::Log::Error("[PersistentRoot] The server settings cannot be read: " + error);
+        ClassLog.Error("The server settings cannot be read: " + error);
         return nullptr;
     }
     return std::make_shared<Interactor::ApplicationSettings>(std::move(*settings));

@@ -1,9 +1,13 @@
 #include "contest/gateway/GameEntityOperations.h"
 
 #include "contest/entity/GameInfoEntityCodec.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"GameEntityOperations"};
+}  // namespace
 
 using Entity::GameInfoEntity;
 
@@ -40,7 +44,7 @@ bool GameEntityOperations::IsPrivateGame(const GameInfoEntity& game) {
     // The tenant alone decides: an empty one, or the public one, is a public contest.
     if (game.TenantId().empty()) return false;
     bool isPrivate = game.TenantId() != PublicTenantName;
-    Engine::Log::Info(std::string("IsPrivate: ") + (isPrivate ? "True" : "False") + " tenantId: " + game.TenantId());
+    ClassLog.Info(std::string("IsPrivate: ") + (isPrivate ? "True" : "False") + " tenantId: " + game.TenantId());
     return isPrivate;
 }
 
@@ -61,7 +65,7 @@ std::string GameEntityOperations::Serialize(const GameInfoEntity& game) { return
 
 GameEntityOperations::Game GameEntityOperations::Deserialize(std::string_view data) {
     if (data.empty()) {
-        Engine::Log::Warning("Trying to deserialize invalid gameInfo data");
+        ClassLog.Warning("Trying to deserialize invalid gameInfo data");
         return std::nullopt;
     }
     return Entity::GameInfoEntityCodec::ReadText(data);

@@ -1,12 +1,15 @@
 #include "engine/tween/Tweens.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Tween"};
+
 template <class P, class C>
 P Linked(P tween, C& on) {
     tween->SetLink(on.Life()).SetTarget(static_cast<const void*>(&on));
@@ -18,7 +21,7 @@ void Tweens::Register(const TweenPtr& tween) {
     if (auto* manager = TweenManager::CurrentOrNull()) {
         manager->Add(tween);
     } else {
-        Log::Error("[Tween] no tween manager: the tween will not run");
+        ClassLog.Error("no tween manager: the tween will not run");
     }
 }
 

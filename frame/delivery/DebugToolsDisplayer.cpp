@@ -5,12 +5,15 @@
 
 #include "contest/entity/GameFlags.h"
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/interactor/IShowToast.h"
 
 namespace Korvane::Delivery {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"DebugTools"};
+
 std::string& PrintLog() {
     static std::string sb = [] {
         std::string s;
@@ -70,7 +73,7 @@ std::string DebugToolsDisplayer::Quote(const std::string& s) {
 bool DebugToolsDisplayer::WriteToTXT(const std::string& input, const std::string& filename) {
     std::string safe = Engine::DataFolder::SafeFileName(filename);
     if (safe.empty()) {
-        Engine::Log::Warning("[DebugTools] Refused to write a file without a usable name");
+        ClassLog.Warning("Refused to write a file without a usable name");
         return false;
     }
     std::filesystem::path folder = Engine::DataFolder::Path() / "Data";
@@ -79,7 +82,7 @@ bool DebugToolsDisplayer::WriteToTXT(const std::string& input, const std::string
     std::ofstream out(folder / (safe + ".txt"), std::ios::binary | std::ios::trunc);
     if (out) out << input;
     if (!out) {
-        Engine::Log::Warning("[DebugTools] Could not write " + safe + ".txt");
+        ClassLog.Warning("Could not write " + safe + ".txt");
         return false;
     }
     return true;

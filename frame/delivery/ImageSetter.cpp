@@ -1,10 +1,14 @@
 #include "frame/delivery/ImageSetter.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/media/Resources.h"
 #include "engine/ui/Image.h"
 
 namespace Korvane::Delivery {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ImageSetter"};
+}  // namespace
 
 void ImageSetter::Awake() { image = GetComponent<Engine::Image>(); }
 
@@ -50,7 +54,7 @@ void ImageSetter::LoadAndSetSpriteAsync() {
 void ImageSetter::SetSprite(const Engine::SpritePtr& sprite) {
     if (!sprite) {
         std::string error = "Image at " + resourcePath + " could not be loaded";
-        Engine::Log::Error("[ImageSetter] " + error);
+        ClassLog.Error(error);
         if (!signalled) {
             signalled = true;
             onLoaded.OnNext(Outcome{false, error});

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Delivery {
 namespace {
 constexpr const char* ReadStorage = "android.permission.READ_EXTERNAL_STORAGE";
 constexpr const char* Camera = "android.permission.CAMERA";
 constexpr const char* WriteStorage = "android.permission.WRITE_EXTERNAL_STORAGE";
-constexpr const char* Tag = "[MobileUtilities] ";
+constexpr Engine::TaggedLog ClassLog{"MobileUtilities"};
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 std::string FloatText(float value) {
@@ -38,7 +38,7 @@ void MobileUtilities::OnDestroy() {
 }
 
 void MobileUtilities::TakeOrChoosePhoto() {
-    Engine::Log::Info(std::string(Tag) + "Starting take or choose photo");
+    ClassLog.Info("Starting take or choose photo");
     awaitingPermissionRequest = false;
     if (native == nullptr) return;
     native->ShowAlert("Choose a photo", "Please pick source", "Camera", "Library",
@@ -48,7 +48,7 @@ void MobileUtilities::TakeOrChoosePhoto() {
 }
 
 void MobileUtilities::TakeOrChoosePhotoEvent(const std::string& pressed) {
-    Engine::Log::Info(std::string(Tag) + "TakeOrChoosePhotoEvent: " + pressed);
+    ClassLog.Info("TakeOrChoosePhotoEvent: " + pressed);
     choice = pressed;
     if (native == nullptr) return;
     std::vector<std::string> missing;
@@ -59,7 +59,7 @@ void MobileUtilities::TakeOrChoosePhotoEvent(const std::string& pressed) {
         if (!read) missing.push_back(ReadStorage);
         if (!camera) missing.push_back(Camera);
         if (!write) missing.push_back(WriteStorage);
-        Engine::Log::Info(std::string(Tag) + "Permissions library " + BoolText(read) + ", camera " + BoolText(camera));
+        ClassLog.Info(std::string("Permissions library ") + BoolText(read) + ", camera " + BoolText(camera));
         if (missing.empty()) {
             TakePicture();
             return;
@@ -69,7 +69,7 @@ void MobileUtilities::TakeOrChoosePhotoEvent(const std::string& pressed) {
         const bool write = native->HasPermission(WriteStorage);
         if (!read) missing.push_back(ReadStorage);
         if (!write) missing.push_back(WriteStorage);
-        Engine::Log::Info(std::string(Tag) + "Permissions library " + BoolText(read));
+        ClassLog.Info(std::string("Permissions library ") + BoolText(read));
         if (missing.empty()) {
             ImageFromGallery();
             return;
@@ -77,7 +77,7 @@ void MobileUtilities::TakeOrChoosePhotoEvent(const std::string& pressed) {
     } else {
         return;
     }
-    Engine::Log::Info(std::string(Tag) + "Asking...");
+    ClassLog.Info("Asking...");
     AwaitFocus();
     native->RequestPermissions(missing, PermissionRequestCode);
 }
@@ -118,8 +118,8 @@ void MobileUtilities::imageLoaded(const std::string& imagePath) {
 }
 
 float MobileUtilities::CalculateScaleFactor(std::pair<float, float> size) {
-    Engine::Log::Info(std::string(Tag) + "CalculateScaleFactor for " + FloatText(size.first) + "x" +
-                      FloatText(size.second));
+    ClassLog.Info("CalculateScaleFactor for " + FloatText(size.first) + "x" +
+                  FloatText(size.second));
     const float longer = std::max(size.first, size.second);
     if (!(longer > 0.0f)) return 1.0f;
     return std::min(1.0f, MaxSide / longer);

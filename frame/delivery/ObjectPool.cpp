@@ -1,10 +1,14 @@
 #include "frame/delivery/ObjectPool.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 #include "frame/delivery/IObjectPooling.h"
 
 namespace Korvane::Delivery {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ObjectPool"};
+}  // namespace
 
 void ObjectPool::PreparePools() {
     if (prepared) return;
@@ -29,7 +33,7 @@ Engine::GameObject* ObjectPool::UseObject(const std::string& id) {
     PreparePools();
     auto found = byId.find(id);
     if (found == byId.end()) {
-        Engine::Log::Warning("[ObjectPool] No template with id " + id);
+        ClassLog.Warning("No template with id " + id);
         return nullptr;
     }
     auto& queue = ready[id];

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Delivery {
 namespace {
-constexpr const char* Tag = "[PlayAudio] ";
-void Warn(const char* text) { Engine::Log::Warning(std::string(Tag) + text); }
-void Info(const char* text) { Engine::Log::Info(std::string(Tag) + text); }
+constexpr Engine::TaggedLog ClassLog{"PlayAudio"};
+
+void Warn(const char* text) { ClassLog.Warning(text); }
+void Info(const char* text) { ClassLog.Info(text); }
 }  // namespace
 
 PlayAudio::~PlayAudio() { Dispose(); }

@@ -1,13 +1,17 @@
 #include "frame/delivery/SceneLoader.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Korvane::Delivery {
 
+namespace {
+constexpr Engine::TaggedLog ClassLog{"SceneLoader"};
+}  // namespace
+
 void SceneLoader::Load() {
     if (sceneToLoad.empty()) {
-        Engine::Log::Error("No scene specified to load!");
+        ClassLog.Error("No scene specified to load!");
         return;
     }
     Engine::SceneManager::Current().LoadScene(sceneToLoad);

@@ -1,13 +1,17 @@
 #include "frame/delivery/ShareNatively.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/entity/CopyTags.h"
 #include "frame/gateway/INativeShareSheet.h"
 #include "frame/interactor/IShareFriendCode.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Delivery {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ShareNatively"};
+}  // namespace
 
 void ShareNatively::Inject(Engine::Resolver& resolve) {
     Inject(resolve.TryGet<Entity::CopyTags>(), resolve.TryGet<Interactor::Tracking::IReportEvent>(),
@@ -25,7 +29,7 @@ void ShareNatively::Inject(Entity::CopyTags* tags, Interactor::Tracking::IReport
 void ShareNatively::Share() {
     const std::string subject = copyTags ? copyTags->ExchangeTags(shareMessageTopic) : shareMessageTopic;
     const std::string text = copyTags ? copyTags->ExchangeTags(shareMessage) : shareMessage;
-    Engine::Log::Info("Sharing...");
+    ClassLog.Info("Sharing...");
     if (shareSheet) shareSheet->Share(subject, text);
 }
 

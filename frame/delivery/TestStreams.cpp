@@ -1,18 +1,22 @@
 #include "frame/delivery/TestStreams.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 
 namespace Korvane::Delivery {
 
+namespace {
+constexpr Engine::TaggedLog ClassLog{"TestStreams"};
+}  // namespace
+
 void TestStreams::Awake() {
     subscription = onDoSomething.Subscribe([this](LoginType type) {
-        Engine::Log::Info("DoSomething success");
+        ClassLog.Info("DoSomething success");
         if (type == LoginType::Pss) {
-            Engine::Log::Info("It should show afterLogin (LoginSuccess from Usr/Pss)");
+            ClassLog.Info("It should show afterLogin (LoginSuccess from Usr/Pss)");
             HideChoices();
         } else {
-            Engine::Log::Info("It should show afterLogin (LoginSuccess from Auto)");
+            ClassLog.Info("It should show afterLogin (LoginSuccess from Auto)");
         }
     });
 }
@@ -29,7 +33,7 @@ void TestStreams::ButtonTwoPressed() {
 }
 
 void TestStreams::ErrorPressed(LoginType from, const std::string& error) {
-    Engine::Log::Info(error + (from == LoginType::Pss ? " from Usr/Pss" : " from Auto"));
+    ClassLog.Info(error + (from == LoginType::Pss ? " from Usr/Pss" : " from Auto"));
     HideChoices();
 }
 

@@ -1,7 +1,7 @@
 #include "frame/delivery/UIButtonUxFeedbackOnClick.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/PunchTween.h"
@@ -13,6 +13,10 @@
 #include "frame/interactor/IPlayAudio.h"
 
 namespace Korvane::Delivery {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"UIButtonUxFeedbackOnClick"};
+}  // namespace
 
 void UIButtonUxFeedbackOnClick::Inject(Engine::Resolver& resolve) {
     Inject(resolve.TryGet<Entity::AudioConfig>(), resolve.TryGet<Interactor::IPlayAudio>());
@@ -26,7 +30,7 @@ void UIButtonUxFeedbackOnClick::Inject(const Entity::AudioConfig* config, Intera
 void UIButtonUxFeedbackOnClick::Start() {
     b = GetComponent<Engine::Button>();
     if (b == nullptr) {
-        Engine::Log::Warning("No button found for Ux feedback in object: " + Object().Name());
+        ClassLog.Warning("No button found for Ux feedback in object: " + Object().Name());
         return;
     }
     subscription = b->OnClick().Subscribe(Life().Guard([this](const Engine::Unit&) { OnClick(); }));

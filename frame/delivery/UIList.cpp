@@ -1,11 +1,15 @@
 #include "frame/delivery/UIList.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace Korvane::Delivery {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"UIList"};
+}  // namespace
 
 void UIList::Populate(const std::vector<std::any>& info) {
     Clear();
@@ -31,7 +35,7 @@ void UIList::AddCells(const std::vector<std::any>& info) {
         copy->SetActive(true);
         auto* cell = copy->GetComponent<UIListCell>();
         if (cell == nullptr) {
-            Engine::Log::Warning("[UIList] The cell template carries no list cell: " + cellPrototype->Name());
+            ClassLog.Warning("The cell template carries no list cell: " + cellPrototype->Name());
             copy->Destroy();
             continue;
         }

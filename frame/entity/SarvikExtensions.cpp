@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -15,6 +15,8 @@
 
 namespace Korvane::Entity {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"SarvikExtensions"};
 
 bool StrictlyOnScreen(Engine::Vector3 p) {
     return p.x > 0 && p.x < static_cast<float>(Engine::Screen::Width()) && p.y > 0 &&
@@ -131,9 +133,9 @@ void SarvikExtensions::SetInteraction(Engine::CanvasGroup& group, bool state) {
 }
 
 void SarvikExtensions::DebugLogRectInfo(const Engine::RectTransform& rect) {
-    Engine::Log::Info("AnchoredPos: " + Text(rect.AnchoredPosition()) + "\nAnchoredMin: " + Text(rect.AnchorMin()) +
-                      "\nAnchoredMax: " + Text(rect.AnchorMax()) + "\nSizeDelta: " + Text(rect.SizeDelta()) +
-                      "\nOffsetMin: " + Text(rect.OffsetMin()) + "\nOffsetMax: " + Text(rect.OffsetMax()) + "\n");
+    ClassLog.Info("AnchoredPos: " + Text(rect.AnchoredPosition()) + "\nAnchoredMin: " + Text(rect.AnchorMin()) +
+                  "\nAnchoredMax: " + Text(rect.AnchorMax()) + "\nSizeDelta: " + Text(rect.SizeDelta()) +
+                  "\nOffsetMin: " + Text(rect.OffsetMin()) + "\nOffsetMax: " + Text(rect.OffsetMax()) + "\n");
 }
 
 }  // namespace Korvane::Entity

@@ -3,7 +3,7 @@
 #include "contest/gateway/IActiveGameInfoGateway.h"
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/interactor/IShowDialog.h"
 #include "server/entity/StatusNames.h"
@@ -14,6 +14,8 @@
 
 namespace Korvane::Interactor {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"RecoverStateOnConnectionLost"};
 
 using Gateway::Communication::MicroServices::GameStatus;
 using Gateway::Communication::MicroServices::GameStatusInfo;
@@ -64,11 +66,11 @@ void RecoverStateOnConnectionLost::CheckStatus() {
 }
 
 void RecoverStateOnConnectionLost::SetUpUi(const GameStatusInfo& info) {
-    Engine::Log::Info("Will set up ui for: gameStatus:" + std::string(StatusNames::Of(info.GameStatus)) +
-                      " playerStatus:" + std::string(StatusNames::Of(info.PlayerStatus)));
+    ClassLog.Info("Will set up ui for: gameStatus:" + std::string(StatusNames::Of(info.GameStatus)) +
+                  " playerStatus:" + std::string(StatusNames::Of(info.PlayerStatus)));
     const bool inLobby = info.GameStatus == GameStatus::LobbyOpened || info.GameStatus == GameStatus::Starting;
     if (info.IsContestJoinable && inLobby) {
-        Engine::Log::Info("Setting remaining countdown");
+        ClassLog.Info("Setting remaining countdown");
         return;
     }
     switch (info.PlayerStatus) {
@@ -87,8 +89,8 @@ void RecoverStateOnConnectionLost::SetUpUi(const GameStatusInfo& info) {
 
 void RecoverStateOnConnectionLost::HandleFailure(const std::optional<std::string>& error) {
     const bool networkError = Gateway::ApiCaller::IsNetworkError(error);
-    Engine::Log::Error("Error getting game status for reconnect: " + error.value_or("") +
-                       " - IsNetWorkError: " + (networkError ? "True" : "False"));
+    ClassLog.Error("Error getting game status for reconnect: " + error.value_or("") +
+                   " - IsNetWorkError: " + (networkError ? "True" : "False"));
     if (networkError) return;
     if (error->find("Player status returned empty") != std::string::npos) {
         onDisconnectBeforeLobbyEnd.OnNext();

@@ -1,10 +1,14 @@
 #include "telemetry/interactor/TelemetricData.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/entity/IsoDateTime.h"
 #include "telemetry/entity/TimeSpanText.h"
 
 namespace Korvane::Interactor::Tracking {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Telemetry"};
+}  // namespace
 
 TelemetricData::TelemetricData(Entity::Telemetry::TelemetryEventType type, std::vector<Parameter> parameters)
     : Type(type), parameters(std::move(parameters)) {}
@@ -36,7 +40,7 @@ const TelemetricValue* TelemetricData::Find(std::string_view parameterName) cons
 std::optional<std::string> TelemetricData::Get(std::string_view parameterName) const {
     const TelemetricValue* value = Find(parameterName);
     if (!value) {
-        Engine::Log::Error("[Telemetry] No parameter: " + std::string(parameterName));
+        ClassLog.Error("No parameter: " + std::string(parameterName));
         return std::nullopt;
     }
     struct Visitor {
@@ -53,7 +57,7 @@ std::optional<std::string> TelemetricData::Get(std::string_view parameterName) c
         }
     };
     auto text = std::visit(Visitor{}, *value);
-    if (!text) Engine::Log::Warning("[Telemetry] Object value is null for: " + std::string(parameterName));
+    if (!text) ClassLog.Warning("Object value is null for: " + std::string(parameterName));
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "frame/delivery/installers/BindingRow.h"
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -17,7 +17,7 @@ std::string ShortTypeName(const std::type_index& type) {
 }
 
 void ReportMissingInstance(const std::string& installer, const std::string& type) {
-    Engine::Log::Error("[" + installer + "] No object was set for " + type + "; it is not bound");
+    Engine::TaggedLog(installer).Error("No object was set for " + type + "; it is not bound");
 }
 
 void BindRows(Engine::Container& container, const std::vector<BindingRow>& rows) {
