@@ -89,8 +89,8 @@ TEST(GameEntityOperations, PrivateWhenTheTenantDiffersFromThePublicOne) {
     for (const auto& c : {Case{"korvane", false}, Case{"", false}, Case{"Korvane", true}, Case{"acme", true}}) {
         EXPECT_EQ(GameEntityOperations::IsPrivateGame(Contest(SomeId, SomeLobby, c.tenant)), c.isPrivate) << c.tenant;
     }
-    EXPECT_TRUE(log.Contains("IsPrivate: True tenantId: acme"));
-    EXPECT_TRUE(log.Contains("IsPrivate: False tenantId: korvane"));
+    EXPECT_TRUE(log.Contains("[GameEntityOperations] IsPrivate: True tenantId: acme"));
+    EXPECT_TRUE(log.Contains("[GameEntityOperations] IsPrivate: False tenantId: korvane"));
     // The tenant alone decides, also for a record that is no contest (its other checks answer no).
     EXPECT_TRUE(GameEntityOperations::IsPrivateGame(Contest(Engine::Guid{}, SomeLobby, "acme")));
     EXPECT_FALSE(GameEntityOperations::IsPrivateGame(Contest(Engine::Guid{}, SomeLobby)));

@@ -160,7 +160,7 @@ TEST(GameInfoEntityCodec, RecordWithoutNestedRecordsWritesNullsAndReadsBack) {
 TEST(GameInfoEntityCodec, DeserializeRefusesEmptyTextWithAWarning) {
     TestSupport::LogCapture log;
     EXPECT_FALSE(GameEntityOperations::Deserialize(""));
-    EXPECT_TRUE(log.Contains("Trying to deserialize invalid gameInfo data"));
+    EXPECT_TRUE(log.Contains("[GameEntityOperations] Trying to deserialize invalid gameInfo data"));
     EXPECT_FALSE(GameEntityOperations::Deserialize("{not json"));
 }
 

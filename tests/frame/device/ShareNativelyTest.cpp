@@ -89,7 +89,7 @@ TEST_F(ShareTest, TextIsSharedWithThePlayersNameInPlaceOfItsTagAndTheClipboardSa
     TestSupport::LogCapture log;
     share->Share();
     EXPECT_EQ(clipboard.text, "Play with Mira!");
-    EXPECT_TRUE(log.Contains("Sharing..."));
+    EXPECT_TRUE(log.Contains("[ShareNatively] Sharing..."));
     EXPECT_EQ(toast.shown, std::vector<std::string>{"+share:Copied to the clipboard"});
 
     clipboard.works = false;

@@ -37,7 +37,7 @@ TEST(SceneLoaderTest, WithoutASceneNameItLogsAndStays) {
     frame.Register("Here", [](Engine::Scene&) { Engine::GameObject::Create("Loader").AddComponent<SceneLoader>().loadOnStart = true; });
     frame.scenes.LoadScene("Here");
     frame.loop.Frames(3);
-    EXPECT_TRUE(frame.logs.Contains("No scene specified to load!"));
+    EXPECT_TRUE(frame.logs.Contains("[SceneLoader] No scene specified to load!"));
     EXPECT_TRUE(frame.scenes.IsLoaded("Here"));
 }
 

@@ -206,7 +206,7 @@ TEST_F(ButtonTest, ClickFeedbackWithoutAButtonWarnsAndStaysInert) {
     auto& object = canvas->CreateChild("Lonely");
     object.AddComponent<UIButtonUxFeedbackOnClick>();
     scene.loop.Frames(1);
-    EXPECT_TRUE(log.Contains("No button found for Ux feedback in object: Lonely"));
+    EXPECT_TRUE(log.Contains("[UIButtonUxFeedbackOnClick] No button found for Ux feedback in object: Lonely"));
 }
 
 TEST_F(ButtonTest, InputFieldShowsItsSelectedPictureWhileFocused) {

@@ -97,11 +97,11 @@ TEST(DeveloperComponents, StreamTryOutAndClocks) {
     EXPECT_FALSE(main->ActiveSelf());
     EXPECT_TRUE(success->ActiveSelf());
     streams->SuccessPressed();
-    EXPECT_TRUE(log.Contains("It should show afterLogin (LoginSuccess from Usr/Pss)"));
+    EXPECT_TRUE(log.Contains("[TestStreams] It should show afterLogin (LoginSuccess from Usr/Pss)"));
     EXPECT_FALSE(success->ActiveSelf());
     EXPECT_FALSE(error->ActiveSelf());
     streams->ExternalFire();
-    EXPECT_TRUE(log.Contains("It should show afterLogin (LoginSuccess from Auto)"));
+    EXPECT_TRUE(log.Contains("[TestStreams] It should show afterLogin (LoginSuccess from Auto)"));
     streams->ErrorPressed(TestStreams::LoginType::Auto, "boom");
     EXPECT_TRUE(log.Contains("boom from Auto"));
 

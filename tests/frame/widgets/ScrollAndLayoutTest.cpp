@@ -174,7 +174,7 @@ TEST(ObjectPool, TakesOldestReadyCopyMakesMoreWhenEmptyAndQueuesReturns) {
     {
         TestSupport::LogCapture log;
         EXPECT_EQ(pool->UseObject("unknown"), nullptr);
-        EXPECT_TRUE(log.Contains("No template with id unknown"));
+        EXPECT_TRUE(log.Contains("[ObjectPool] No template with id unknown"));
     }
 
     pool->ReUse(*first, "thing");
