@@ -6,7 +6,7 @@
 #include "contest/entity/MediaInfo.h"
 #include "contest/entity/PrizeEntity.h"
 #include "engine/json/Guid.h"
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "server/entity/GameStatus.h"
 
 namespace Korvane::Entity {

@@ -6,7 +6,7 @@
 
 #include "engine/core/AsciiText.h"
 #include "engine/json/Json.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 
 namespace Korvane::Entity {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "contest/entity/GameInfoEntityCodec.h"
 #include "engine/json/Json.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {
 namespace {

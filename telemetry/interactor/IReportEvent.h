@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Observable.h"
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "telemetry/entity/TelemetryEventType.h"
 #include "telemetry/interactor/TelemetricData.h"
 

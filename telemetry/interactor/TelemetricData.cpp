@@ -1,7 +1,7 @@
 #include "telemetry/interactor/TelemetricData.h"
 
 #include "engine/core/Log.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "telemetry/entity/TimeSpanText.h"
 
 namespace Korvane::Interactor::Tracking {

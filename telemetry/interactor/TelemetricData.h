@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "telemetry/entity/TelemetryEventType.h"
 
 namespace Korvane::Interactor::Tracking {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/Json.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "telemetry/entity/TimeSpanText.h"
 
 namespace Korvane::Interactor::Tracking {

@@ -3,7 +3,7 @@
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "contest/gateway/GameEntityOperations.h"
 #include "engine/core/VirtualClock.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StreamRecorder.h"
 

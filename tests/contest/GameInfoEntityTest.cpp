@@ -4,7 +4,7 @@
 
 #include "contest/entity/GameInfoEntityCodec.h"
 #include "contest/gateway/GameEntityOperations.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

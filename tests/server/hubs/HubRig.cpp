@@ -7,7 +7,7 @@
 
 #include "contest/entity/GameInfoEntityCodec.h"
 #include "engine/core/MainLoop.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 
 namespace HubTests {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 
-namespace Korvane::Entity {
+namespace Engine {
 
 // Reads and writes dates as ISO 8601 text, the form in which the servers send them and the stored records keep
 // them. A text ending in "Z", or without a zone, is read as a UTC clock reading; a text with an offset
@@ -22,4 +22,8 @@ public:
     static std::string FormatWithOffset(DateTime time, std::chrono::seconds offset);
 };
 
+}  // namespace Engine
+
+namespace Korvane::Entity {
+using Engine::IsoDateTime;
 }  // namespace Korvane::Entity

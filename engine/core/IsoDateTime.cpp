@@ -1,8 +1,8 @@
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 
 #include <cstdio>
 
-namespace Korvane::Entity {
+namespace Engine {
 namespace {
 
 using namespace std::chrono;
@@ -117,4 +117,4 @@ std::string IsoDateTime::FormatWithOffset(DateTime time, std::chrono::seconds of
            TwoDigits(static_cast<int>((total / 60) % 60));
 }
 
-}  // namespace Korvane::Entity
+}  // namespace Engine

@@ -4,7 +4,7 @@
 
 #include "engine/core/IClock.h"
 
-namespace Korvane::Entity {
+namespace Engine {
 
 // A span of time, to the microsecond (the server's dates carry up to seven fractional digits; a microsecond is
 // far below anything the app shows or compares).
@@ -28,12 +28,23 @@ inline constexpr DateTime ZeroDateTime =
     std::chrono::time_point_cast<TimeSpan>(std::chrono::sys_days{std::chrono::year{1} / 1 / 1});
 
 // The UTC clock's reading as a DateTime.
-inline DateTime UtcNow(const Engine::IClock& clock) { return std::chrono::floor<TimeSpan>(clock.UtcNow()); }
+inline DateTime UtcNow(const IClock& clock) { return std::chrono::floor<TimeSpan>(clock.UtcNow()); }
 
 // The local clock's reading now.
-inline LocalDateTime LocalNow(const Engine::IClock& clock) { return LocalDateTime{UtcNow(clock), clock.UtcOffset()}; }
+inline LocalDateTime LocalNow(const IClock& clock) { return LocalDateTime{UtcNow(clock), clock.UtcOffset()}; }
 
 // Seconds of a span as a double (for countdowns).
 inline double TotalSeconds(TimeSpan span) { return std::chrono::duration<double>(span).count(); }
 
+}  // namespace Engine
+
+// The client's records name them as entity types.
+namespace Korvane::Entity {
+using Engine::DateTime;
+using Engine::LocalDateTime;
+using Engine::LocalNow;
+using Engine::TimeSpan;
+using Engine::TotalSeconds;
+using Engine::UtcNow;
+using Engine::ZeroDateTime;
 }  // namespace Korvane::Entity
