@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/delivery/installers/BindingRow.h"
+#include "app/installers/BindingRow.h"
 #include "frame/delivery/installers/Installer.h"
 #include "frame/entity/AnimationConfig.h"
 #include "frame/entity/AudioConfig.h"

@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "app/installers/ApiTestInstaller.h"
+#include "app/installers/GameToolsInstaller.h"
+#include "app/installers/NotificationsInstaller.h"
+#include "app/installers/ProjectConfigurationInstaller.h"
+#include "app/installers/ProjectInstaller.h"
+#include "app/installers/ProjectInstallerServer.h"
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Subject.h"
 #include "engine/scene/Prefab.h"
 #include "frame/delivery/PlayAudio.h"
-#include "frame/delivery/installers/ApiTestInstaller.h"
-#include "frame/delivery/installers/GameToolsInstaller.h"
-#include "frame/delivery/installers/NotificationsInstaller.h"
-#include "frame/delivery/installers/ProjectConfigurationInstaller.h"
 #include "frame/delivery/installers/ProjectContext.h"
-#include "frame/delivery/installers/ProjectInstaller.h"
-#include "frame/delivery/installers/ProjectInstallerServer.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
-#include "tests/frame/installers/PlatformServices.h"
+#include "tests/app/installers/PlatformServices.h"
 #include "tests/frame/views/FrameScene.h"
 
 namespace {

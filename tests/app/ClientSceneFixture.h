@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ClientScenes.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Container.h"
@@ -14,8 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/gateway/NativeAlertDesktop.h"
-#include "scenes/ClientScenes.h"
-#include "tests/frame/installers/PlatformServices.h"
+#include "tests/app/installers/PlatformServices.h"
 #include "tests/support/FakeHttpClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestLoop.h"

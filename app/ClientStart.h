@@ -18,18 +18,6 @@ class NativeAlertDesktop;
 
 namespace Korvane::Scenes {
 
-// The scenes of the client: "Boot" (where the app starts and every soft reboot starts again), "Dashboard"
-// and "Game", each with its scene container, and the persistent root that the first of them builds.
-class ClientScenes {
-public:
-    static constexpr const char* Boot = "Boot";
-    static constexpr const char* Dashboard = "Dashboard";
-    static constexpr const char* Game = "Game";
-
-    // Registers the three scenes and the persistent root's prefab.
-    static void Register(Engine::SceneManager& scenes);
-};
-
 // Everything the app needs around its scenes for one run: the platform's services that outlive every soft
 // reboot (stored preferences, HTTP client, hub connections, clock, network reachability, the native alert),
 // bound in the container that is the parent of the app-wide one; the tweening engine; the registered scenes.

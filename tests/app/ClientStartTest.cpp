@@ -8,15 +8,17 @@
 #include <string>
 #include <thread>
 
+#include "app/ClientScenes.h"
+#include "app/ClientStart.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/IClock.h"
 #include "engine/device/IInternetReachability.h"
-#include "engine/net/IHttpClient.h"
-#include "engine/net/IHubConnectionFactory.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/net/IHttpClient.h"
+#include "engine/net/IHubConnectionFactory.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Screen.h"
@@ -24,7 +26,6 @@
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/gateway/INativeAlert.h"
-#include "scenes/ClientScenes.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "frame/delivery/installers/ProjectInstallerServer.h"
+#include "app/installers/ProjectInstallerServer.h"
 
 #include "server/gateway/AccountServerGateway.h"
 #include "server/gateway/AccountSettingsServerGateway.h"

@@ -1,11 +1,11 @@
-#include "frame/delivery/installers/ProjectInstaller.h"
+#include "app/installers/ProjectInstaller.h"
 
+#include "app/installers/ProjectInstallerServer.h"
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "frame/delivery/PlayAudio.h"
 #include "frame/delivery/installers/ProjectContext.h"
-#include "frame/delivery/installers/ProjectInstallerServer.h"
 #include "frame/entity/CopyTags.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
 #include "frame/gateway/IAudioConfigurationGateway.h"

@@ -9,7 +9,7 @@
 #include "frame/delivery/dialog/ToastView.h"
 #include "frame/interactor/IShowDialog.h"
 #include "frame/interactor/IShowToast.h"
-#include "tests/scenes/ClientSceneFixture.h"
+#include "tests/app/ClientSceneFixture.h"
 
 namespace SceneTests {
 namespace {

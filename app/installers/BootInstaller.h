@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "frame/delivery/installers/BindingRow.h"
+#include "app/installers/BindingRow.h"
 #include "frame/delivery/installers/Installer.h"
 
 namespace Korvane::Delivery::Installers {

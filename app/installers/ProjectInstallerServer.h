@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "app/installers/BindingRow.h"
 #include "engine/core/Container.h"
-#include "frame/delivery/installers/BindingRow.h"
 
 namespace Korvane::Delivery::Installers {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/delivery/installers/BootInstaller.h"
-#include "frame/delivery/installers/DashboardInstaller.h"
-#include "frame/delivery/installers/GameInstaller.h"
-#include "frame/delivery/installers/NotificationsInstaller.h"
-#include "frame/delivery/installers/ProjectConfigurationInstaller.h"
-#include "frame/delivery/installers/ProjectInstaller.h"
-#include "frame/delivery/installers/ProjectInstallerServer.h"
+#include "app/installers/BootInstaller.h"
+#include "app/installers/DashboardInstaller.h"
+#include "app/installers/GameInstaller.h"
+#include "app/installers/NotificationsInstaller.h"
+#include "app/installers/ProjectConfigurationInstaller.h"
+#include "app/installers/ProjectInstaller.h"
+#include "app/installers/ProjectInstallerServer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/delivery/installers/BindingRow.h"
+#include "app/installers/BindingRow.h"
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/installers/DashboardInstaller.h"
+#include "app/installers/ProjectInstaller.h"
+#include "app/installers/ProjectInstallerServer.h"
+#include "contest/gateway/ActiveGameInfoGateway.h"
 #include "engine/scene/ObjectBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -11,17 +15,12 @@
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/NativeAlertPanel.h"
 #include "frame/delivery/dialog/ToastView.h"
-#include "contest/gateway/ActiveGameInfoGateway.h"
-#include "frame/delivery/installers/DashboardInstaller.h"
-#include "frame/delivery/installers/ProjectInstaller.h"
-#include "frame/delivery/installers/ProjectInstallerServer.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/entity/AnimationConfig.h"
 #include "frame/entity/AudioGameConfig.h"
 #include "frame/entity/GameSpriteConfig.h"
 #include "frame/entity/SpriteConfig.h"
 #include "frame/gateway/IAudioConfigurationGateway.h"
-#include "server/interactor/ApplicationSettings.h"
 #include "scenes/PersistentRoot.h"
 #include "server/gateway/AccountServerGateway.h"
 #include "server/gateway/AccountSettingsServerGateway.h"
@@ -33,9 +32,10 @@
 #include "server/gateway/NotificationServiceGateway.h"
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/gateway/UserServerGateway.h"
+#include "server/interactor/ApplicationSettings.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 #include "telemetry/interactor/RegisterTelemetryProperty.h"
-#include "tests/scenes/ClientSceneFixture.h"
+#include "tests/app/ClientSceneFixture.h"
 
 namespace SceneTests {
 namespace {

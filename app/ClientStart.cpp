@@ -1,8 +1,9 @@
-#include "scenes/ClientScenes.h"
+#include "app/ClientStart.h"
 
 #include <cstdlib>
 #include <string>
 
+#include "app/ClientScenes.h"
 #include "engine/core/IClock.h"
 #include "engine/core/MainLoop.h"
 #include "engine/device/InternetReachability.h"
@@ -13,19 +14,8 @@
 #include "engine/tween/TweenManager.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/gateway/NativeAlertDesktop.h"
-#include "scenes/BootScene.h"
-#include "scenes/DashboardScene.h"
-#include "scenes/GameScene.h"
-#include "scenes/PersistentRoot.h"
 
 namespace Korvane::Scenes {
-
-void ClientScenes::Register(Engine::SceneManager& scenes) {
-    scenes.Register(Boot, "scenes/Boot", BootScene::Build);
-    scenes.Register(Dashboard, "scenes/Dashboard", DashboardScene::Build);
-    scenes.Register(Game, "scenes/Game", GameScene::Build);
-    Delivery::Installers::ProjectContext::SetRootPrefab(PersistentRoot::Prefab());
-}
 
 ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) : scenes(scenes) {
     if (Engine::TweenManager::CurrentOrNull() == nullptr) tweens = std::make_unique<Engine::TweenManager>(loop);
