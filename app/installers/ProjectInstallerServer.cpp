@@ -23,7 +23,7 @@ std::vector<BindingRow> ProjectInstallerServer::Rows() {
         Single<Gateway::AvatarServerGateway, Gateway::IAvatarGateway>(),
         Single<Gateway::AccountSettingsServerGateway, Gateway::IAccountSettingsGateway>(),
         Single<Gateway::AccountServerGateway, Gateway::IAccountGateway>(),
-        Single<Gateway::UserServerGateway, Gateway::IUserGateway>(),
+        Single<Gateway::UserServerGateway, Gateway::IUserGateway, Gateway::IPlayerNameSource>(),
         Pending("PrivateGamesServerGateway"),         // IPrivateGamesServerGateway
     };
 }

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "contest/entity/GameFlags.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
+#include "frame/entity/GameFlags.h"
 #include "frame/interactor/IShowToast.h"
 
 namespace Korvane::Delivery {

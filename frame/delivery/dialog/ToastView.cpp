@@ -13,13 +13,13 @@
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/entity/TextIcons.h"
 #include "frame/interactor/IShowDialog.h"
-#include "server/interactor/RebootApp.h"
+#include "frame/interactor/ISoftReboot.h"
 
 namespace Korvane::Delivery {
 
 void ToastView::Inject(Engine::Resolver& resolve) {
     showDialog = resolve.TryGet<Interactor::IShowDialog>();
-    rebootApp = resolve.TryGet<Interactor::RebootApp>();
+    rebootApp = resolve.TryGet<Interactor::ISoftReboot>();
 }
 
 void ToastView::Start() {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "contest/entity/GameFlags.h"
 #include "engine/scene/ObjectBatch.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "frame/delivery/DebugToolsDisplayer.h"
 #include "frame/delivery/TestStreams.h"
 #include "frame/delivery/TimeTests.h"
 #include "frame/delivery/UIFlickerGroup.h"
 #include "frame/delivery/UIMover.h"
+#include "frame/entity/GameFlags.h"
 #include "frame/interactor/IShowToast.h"
-#include "engine/ui/Text.h"
 #include "tests/frame/widgets/ToastRecorder.h"
 #include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "contest/entity/GameInfoEntity.h"
+#include "server/entity/GameInfoEntity.h"
 
 namespace Korvane::Entity {
 

@@ -1,7 +1,7 @@
-#include "telemetry/interactor/TelemetricData.h"
+#include "telemetry/entity/TelemetricData.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/IsoDateTime.h"
+#include "engine/core/Log.h"
 #include "telemetry/entity/TimeSpanText.h"
 
 namespace Korvane::Interactor::Tracking {

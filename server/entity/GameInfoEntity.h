@@ -2,12 +2,12 @@
 #include <optional>
 #include <string>
 
-#include "contest/entity/LobbyInfo.h"
-#include "contest/entity/MediaInfo.h"
-#include "contest/entity/PrizeEntity.h"
-#include "engine/json/Guid.h"
 #include "engine/core/DateTime.h"
+#include "engine/json/Guid.h"
 #include "server/entity/GameStatus.h"
+#include "server/entity/LobbyInfo.h"
+#include "server/entity/MediaInfo.h"
+#include "server/entity/PrizeEntity.h"
 
 namespace Korvane::Entity {
 

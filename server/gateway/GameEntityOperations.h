@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "contest/entity/GameInfoEntity.h"
 #include "engine/core/IClock.h"
+#include "server/entity/GameInfoEntity.h"
 
 namespace Korvane::Gateway {
 

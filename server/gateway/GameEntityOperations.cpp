@@ -1,7 +1,7 @@
-#include "contest/gateway/GameEntityOperations.h"
+#include "server/gateway/GameEntityOperations.h"
 
-#include "contest/entity/GameInfoEntityCodec.h"
 #include "engine/core/Log.h"
+#include "server/entity/GameInfoEntityCodec.h"
 
 namespace Korvane::Gateway {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "telemetry/interactor/TelemetricData.h"
+#include "telemetry/entity/TelemetricData.h"
 
 namespace Korvane::Interactor::Tracking {
 

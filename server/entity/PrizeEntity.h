@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "contest/entity/PrizeCategory.h"
+#include "server/entity/PrizeCategory.h"
 
 namespace Korvane::Entity {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "contest/gateway/ActiveGameInfoGateway.h"
-#include "contest/gateway/GameEntityOperations.h"
-#include "engine/core/VirtualClock.h"
 #include "engine/core/IsoDateTime.h"
+#include "engine/core/VirtualClock.h"
+#include "server/gateway/GameEntityOperations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StreamRecorder.h"
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "contest/entity/GameInfoEntityCodec.h"
-#include "contest/gateway/GameEntityOperations.h"
 #include "engine/core/IsoDateTime.h"
+#include "server/entity/GameInfoEntityCodec.h"
+#include "server/gateway/GameEntityOperations.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AsciiText.h"
-#include "engine/json/Json.h"
 #include "engine/core/IsoDateTime.h"
+#include "engine/json/Json.h"
 
 namespace Korvane::Entity {
 namespace {

@@ -1,4 +1,4 @@
-#include "contest/entity/MoveTypeConvert.h"
+#include "frame/entity/MoveTypeConvert.h"
 
 namespace Korvane::Entity::Gameplay {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <optional>
 
-#include "contest/entity/GameInfoEntity.h"
 #include "engine/core/Observable.h"
 #include "engine/core/Unit.h"
+#include "server/entity/GameInfoEntity.h"
 
 namespace Korvane::Interactor {
 

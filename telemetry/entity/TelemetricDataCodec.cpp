@@ -1,9 +1,9 @@
-#include "telemetry/interactor/TelemetricDataCodec.h"
+#include "telemetry/entity/TelemetricDataCodec.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json/Json.h"
 #include "engine/core/IsoDateTime.h"
+#include "engine/json/Json.h"
 #include "telemetry/entity/TimeSpanText.h"
 
 namespace Korvane::Interactor::Tracking {

@@ -1,4 +1,4 @@
-#include "contest/entity/GameInfoEntity.h"
+#include "server/entity/GameInfoEntity.h"
 
 #include "server/entity/GameStatusText.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "contest/entity/MoveType.h"
+#include "frame/entity/MoveType.h"
 
 namespace Korvane::Entity::Gameplay {
 
