@@ -8,7 +8,7 @@
 #include "app/installers/ProjectInstaller.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/delivery/PlayAudio.h"
+#include "frame/delivery/audio/PlayAudio.h"
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/ToastView.h"
 #include "frame/delivery/installers/ProjectContext.h"

@@ -4,7 +4,7 @@
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
-#include "frame/delivery/PlayAudio.h"
+#include "frame/delivery/audio/PlayAudio.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/entity/CopyTags.h"
 #include "frame/gateway/AudioConfigurationGateway.h"

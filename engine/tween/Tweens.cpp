@@ -6,14 +6,6 @@
 #include "engine/scene/Transform.h"
 
 namespace Engine {
-namespace {
-template <class P, class C>
-P Linked(P tween, C& on) {
-    tween->SetLink(on.Life()).SetTarget(static_cast<const void*>(&on));
-    return tween;
-}
-}  // namespace
-
 void Tweens::Register(const TweenPtr& tween) {
     if (auto* manager = TweenManager::CurrentOrNull()) {
         manager->Add(tween);

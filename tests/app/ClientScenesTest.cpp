@@ -11,7 +11,7 @@
 #include "engine/scene/ObjectBatch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "frame/delivery/PlayAudio.h"
+#include "frame/delivery/audio/PlayAudio.h"
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/NativeAlertPanel.h"
 #include "frame/delivery/dialog/ToastView.h"

@@ -12,7 +12,7 @@
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Subject.h"
 #include "engine/scene/Prefab.h"
-#include "frame/delivery/PlayAudio.h"
+#include "frame/delivery/audio/PlayAudio.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
