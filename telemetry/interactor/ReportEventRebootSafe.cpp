@@ -5,8 +5,8 @@
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/TaggedLog.h"
+#include "telemetry/entity/TelemetricDataCodec.h"
 #include "telemetry/interactor/ReportEvent.h"
-#include "telemetry/interactor/TelemetricDataCodec.h"
 
 namespace Korvane::Interactor::Tracking {
 
