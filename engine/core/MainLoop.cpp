@@ -9,9 +9,10 @@
 namespace Engine {
 namespace {
 MainLoop* current = nullptr;
+uint64_t loopsMade = 0;
 }
 
-MainLoop::MainLoop(IClock& clock) : clock(&clock), scheduler(time) {
+MainLoop::MainLoop(IClock& clock) : clock(&clock), serial(++loopsMade), scheduler(time) {
     previous = current;
     current = this;
 }
