@@ -38,7 +38,7 @@ std::string Seconds(double value) { return Engine::Json::NumberText(value); }
 BaseServiceGateway::BaseServiceGateway(std::string serviceName, std::string serviceHub)
     : serviceName(std::move(serviceName)),
       serviceHub(std::move(serviceHub)),
-      tag("[" + Capitalized(this->serviceName) + " Hub] ") {}
+      tag(std::string("[").append(Capitalized(this->serviceName)).append(" Hub] ")) {}
 
 BaseServiceGateway::~BaseServiceGateway() {
     // Quietly: the connections go with the gateway and nobody is left to hear their events.
