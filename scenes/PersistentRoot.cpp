@@ -17,6 +17,9 @@
 #include "frame/delivery/views/ViewScaffold.h"
 #include "frame/entity/AnimationConfig.h"
 #include "scenes/SceneLayout.h"
+#include "server/delivery/DisconnectedFromHttpBridge.h"
+#include "server/delivery/HandleHttpEventFromBridge.h"
+#include "server/gateway/RESTUtility.h"
 
 namespace Korvane::Scenes {
 
@@ -191,6 +194,13 @@ void BuildRoot(Engine::GameObject& root) {
     installer.toastView = &BuildToast(root);
     installer.dialogView = &BuildDialog(root);
     BuildNativeAlert(root);
+
+    // The HTTP client's hook hands every finished request to this object, so it lives as long as the client's
+    // setup: the app-wide root.
+    Engine::GameObject& bridge = root.CreateChild("HttpEventBridge");
+    bridge.SetTag(Gateway::RESTUtility::BridgeTag);
+    bridge.AddComponent<Delivery::HandleHttpEventFromBridge>();
+    bridge.AddComponent<Delivery::DisconnectedFromHttpBridge>();
 }
 
 }  // namespace
