@@ -7,6 +7,7 @@
 #include "server/gateway/UserServerGateway.h"
 #include "server/interactor/EngineSoftRebootPlatform.h"
 #include "tests/server/ServerRig.h"
+#include "tests/support/FakeHubConnection.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -50,6 +51,18 @@ TEST(RebootAppTest, RunsOnceAtATimeAndDestroysAtTheSafePoint) {
     fresh.Setup(rig.queue, rig.http, rig.platform);
     fresh.Initialize();
     EXPECT_FALSE(fresh.IsRebooting());
+}
+
+TEST(RebootAppTest, TheHttpShutdownAbortsTheHubConnectionsToo) {
+    ServerRig rig;
+    TestSupport::FakeHubConnectionFactory hubs;
+    rig.reboot.Setup(rig.queue, rig.http, rig.platform, &hubs);
+    rig.reboot.Reboot();
+    EXPECT_EQ(hubs.abortCalls, 0) << "nothing is torn down inside the call";
+    rig.loop.Frames(3);
+    EXPECT_EQ(rig.http.shutdownCalls, 1);
+    EXPECT_EQ(hubs.abortCalls, 1);
+    EXPECT_EQ(rig.platform.destructions, 1);
 }
 
 // A gateway-like object that asks for the reboot from its own HTTP callback and is destroyed by the reboot.
