@@ -3,6 +3,7 @@
 #include "contest/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/json/Json.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -99,7 +100,8 @@ void ConnectionLostView::Subscribe() {
             Engine::TimeKind::Game, &Life());
     })));
     disposables.Add(notificationGateway->OnDisconnected().Subscribe(life.Guard([this](uint32_t) {
-        Engine::Log::Info("OnDisconnected, timeInAppForeground:" + std::to_string(timeInAppForeground));
+        Engine::Log::Info("OnDisconnected, timeInAppForeground:" +
+                          Engine::Json::FloatText(static_cast<float>(timeInAppForeground)));
         Report("Disconnected");
         if (timeInAppForeground < ForegroundGraceSeconds) {
             Engine::Log::Info("Will autoConnect");
