@@ -6,6 +6,7 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 
@@ -18,6 +19,9 @@ std::string TypeDisplayName(const std::type_index& type) {
 }
 
 namespace {
+
+constexpr TaggedLog ClassLog{"Container"};
+
 std::string ShortName(const std::string& full) {
     // "Korvane::Interactor::LoginUser" -> "LoginUser"; templates keep their arguments.
     size_t depth = 0, cut = 0;
@@ -85,9 +89,9 @@ std::optional<std::string> Container::CreateAndInject() {
             InjectBinding(*b);
         }
     } catch (const MissingBinding& e) {
-        failure = "[Container] " + name + ": missing binding for " + e.typeName;
+        failure = ClassLog.Text(name + ": missing binding for " + e.typeName);
     } catch (const std::exception& e) {
-        failure = "[Container] " + name + ": " + e.what();
+        failure = ClassLog.Text(name + ": " + e.what());
     }
     creating = false;
     if (failure) {

@@ -183,8 +183,10 @@ TEST_F(ConnectionLostViewTest, ANotificationHubLossInTheFirstSecondReconnectsSil
     Step(0.5);
     TestSupport::LogCapture logs;
     rig.NotificationHub().RaiseClosed();
+    // The text exactly, after the view's bracketed tag.
+    const std::string said = "OnDisconnected, timeInAppForeground:0.5";
     size_t lines = 0;
-    for (const auto& entry : logs.entries) lines += entry.text == "OnDisconnected, timeInAppForeground:0.5" ? 1 : 0;
+    for (const auto& entry : logs.entries) lines += entry.text == said || entry.text.ends_with("] " + said) ? 1 : 0;
     EXPECT_EQ(lines, 1u) << logs.AllText();
     EXPECT_TRUE(rig.base.events.Has("Disconnected"));
     EXPECT_TRUE(rig.base.events.Has("autoConnectFromBackground"));
