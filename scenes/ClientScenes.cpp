@@ -5,7 +5,11 @@
 
 #include "engine/core/IClock.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/DataFolder.h"
+#include "engine/device/DesktopNotifications.h"
 #include "engine/device/InternetReachability.h"
+#include "engine/device/LocalNotificationScheduler.h"
+#include "engine/device/WebAddressOpener.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HubConnectionFactory.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -36,6 +40,10 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     hubs = std::make_unique<Engine::HubConnectionFactory>(*http, extraCaFile, &loop);
     reachability = std::make_unique<Engine::InternetReachability>();
     alert = std::make_unique<Gateway::NativeAlertDesktop>();
+    notifications = std::make_unique<Engine::DesktopNotifications>();
+    localNotifications = std::make_unique<Engine::LocalNotificationScheduler>(
+        Engine::DataFolder::Path() / Engine::LocalNotificationScheduler::FileName, loop.Clock(), *notifications, &loop);
+    webAddressOpener = std::make_unique<Engine::WebAddressOpener>();
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
@@ -43,6 +51,9 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     platform.BindInstance<Engine::IClock>(loop.Clock());
     platform.BindInstance<Engine::IInternetReachability>(*reachability);
     platform.BindInstance<Gateway::NativeAlertDesktop, Gateway::INativeAlert>(*alert);
+    platform.BindInstance<Engine::DesktopNotifications, Engine::IDesktopNotifications>(*notifications);
+    platform.BindInstance<Engine::LocalNotificationScheduler, Engine::ILocalNotificationScheduler>(*localNotifications);
+    platform.BindInstance<Engine::WebAddressOpener, Engine::IWebAddressOpener>(*webAddressOpener);
     platform.Build();
     Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
     ClientScenes::Register(scenes);

@@ -42,6 +42,8 @@
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportEventRebootSafe.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
+#include "telemetry/interactor/SchedulePushNotification.h"
+#include "telemetry/interactor/ShowNativeModal.h"
 #include "telemetry/interactor/TelemetryExceptionHandler.h"
 
 namespace Korvane::Delivery::Installers {
@@ -74,7 +76,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("RetrieveUpcomingPublicGame"),
         Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
         Pending("GameMediaGateway"),       // IGameMediaGateway
-        Pending("SchedulePushNotification"),
+        Single<Interactor::MobileNotifications::SchedulePushNotification>(),
         Pending("CreateNotificationToRememberPrizeDetails"),
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
         Pending("CachePrivateTenantHistory"),
@@ -111,7 +113,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::DeleteUser>(),
         Pending("AnalyticsWrapper"),
         Single<Entity::CopyTags>(),
-        Pending("ShowNativeModal"),
+        Single<Interactor::Mobile::ShowNativeModal>(),
         Single<Interactor::SetMarketingMessages>(),
         Single<Interactor::Logout>(),
         Pending("SetPushNotifications"),
