@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/gateway/NativeAlertDesktop.h"
+#include "telemetry/gateway/PushLibraryRuntime.h"
 #include "scenes/BootScene.h"
 #include "scenes/DashboardScene.h"
 #include "scenes/GameScene.h"
@@ -54,6 +55,14 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     platform.BindInstance<Engine::DesktopNotifications, Engine::IDesktopNotifications>(*notifications);
     platform.BindInstance<Engine::LocalNotificationScheduler, Engine::ILocalNotificationScheduler>(*localNotifications);
     platform.BindInstance<Engine::WebAddressOpener, Engine::IWebAddressOpener>(*webAddressOpener);
+    Gateway::PushLibraryRuntime::Services push;
+    push.http = http.get();
+    push.alert = alert.get();
+    push.desktop = notifications.get();
+    push.opener = webAddressOpener.get();
+    push.folder = Engine::DataFolder::Path();
+    platform.BindInstance<Gateway::PushLibraryRuntime, Gateway::IPushLibrary>(
+        Gateway::PushLibraryRuntime::Ensure(scenes, push));
     platform.Build();
     Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
     ClientScenes::Register(scenes);

@@ -17,6 +17,7 @@ class TweenManager;
 }  // namespace Engine
 namespace Korvane::Gateway {
 class NativeAlertDesktop;
+class PushLibraryRuntime;
 }
 
 namespace Korvane::Scenes {
@@ -35,7 +36,8 @@ public:
 
 // Everything the app needs around its scenes for one run: the platform's services that outlive every soft
 // reboot (stored preferences, HTTP client, hub connections, clock, network reachability, the native alert, the
-// notification area, the local-notification scheduler and the web-address opener),
+// notification area, the local-notification scheduler, the web-address opener and the push library on its own
+// top-level object, which soft reboots keep),
 // bound in the container that is the parent of the app-wide one; the tweening engine; the registered scenes.
 // Create it after the window and before loading "Boot"; it tears the scene objects down before its services go.
 // KORVANE_CA_FILE names a PEM file that HTTPS and the hubs trust in addition to the system's store (a test

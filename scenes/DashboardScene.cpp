@@ -2,6 +2,7 @@
 
 #include "frame/delivery/installers/DashboardInstaller.h"
 #include "frame/delivery/installers/SceneContext.h"
+#include "scenes/PushNotificationsScreen.h"
 
 namespace Korvane::Scenes {
 
@@ -9,6 +10,7 @@ void DashboardScene::Build(Engine::Scene& scene) {
     auto& context = Delivery::Installers::SceneContext::Create(scene);
     context.Object().AddComponent<Delivery::Installers::DashboardInstaller>();
     // The dashboard's screens, its background hands and the templates of its cells join here.
+    PushNotificationsScreen::Build(scene);
 }
 
 }  // namespace Korvane::Scenes

@@ -43,6 +43,7 @@
 #include "telemetry/interactor/ReportEventRebootSafe.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
 #include "telemetry/interactor/SchedulePushNotification.h"
+#include "telemetry/interactor/SetPushNotifications.h"
 #include "telemetry/interactor/ShowNativeModal.h"
 #include "telemetry/interactor/TelemetryExceptionHandler.h"
 
@@ -116,7 +117,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::Mobile::ShowNativeModal>(),
         Single<Interactor::SetMarketingMessages>(),
         Single<Interactor::Logout>(),
-        Pending("SetPushNotifications"),
+        Single<Interactor::Communication::SetPushNotifications>(),
         Pending("AddFriendCode"),
         Single<Interactor::RegisterAccount>(),
         Single<Interactor::SaveAvatar>(),

@@ -13,6 +13,7 @@
 #include "engine/net/IHubConnectionFactory.h"
 #include "frame/gateway/NativeAlertDesktop.h"
 #include "tests/support/FakeHubConnection.h"
+#include "tests/support/FakePushLibrary.h"
 #include "tests/support/TempFolder.h"
 
 namespace InstallerTests {
@@ -28,7 +29,7 @@ public:
 // The platform services the app-wide wiring resolves besides preferences and HTTP: the clock, the hub
 // connections (fakes that connect only when a test plays them), the network's reachability, the desktop's
 // notification area (its in-app list), the local-notification scheduler (in a fresh folder), a web-address
-// opener that only records, and the desktop alert (unless the test binds its own). Keep it alive longer than
+// opener that only records, a push library double, and the desktop alert (unless the test binds its own). Keep it alive longer than
 // every container it was bound in.
 class PlatformServices {
 public:
@@ -42,6 +43,7 @@ public:
             Engine::MainLoop::CurrentOrNull());
         platform.BindInstance<Engine::LocalNotificationScheduler, Engine::ILocalNotificationScheduler>(*scheduler);
         platform.BindInstance<Engine::WebAddressOpener, Engine::IWebAddressOpener>(opener);
+        platform.BindInstance<TestSupport::FakePushLibrary, Korvane::Gateway::IPushLibrary>(push);
         if (withAlert) platform.BindInstance<Korvane::Gateway::NativeAlertDesktop, Korvane::Gateway::INativeAlert>(alert);
     }
 
@@ -56,6 +58,7 @@ public:
         return true;
     }};
     Korvane::Gateway::NativeAlertDesktop alert;
+    TestSupport::FakePushLibrary push;
 };
 
 }  // namespace InstallerTests
