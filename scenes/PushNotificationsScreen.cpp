@@ -40,18 +40,21 @@ PushNotificationsView& PushNotificationsScreen::Build(Engine::Scene& scene, floa
     Engine::GameObject& content = scaffold.Content();
     L::AddImage(L::Fill(content, "Background"), nullptr, L::Paper);
 
-    Engine::GameObject& bell = AnimatedPart(view, content, "Bell", {0.5f, 0.72f}, {360, 360}, {});
+    // One column around the screen's centre, 1000 units tall, so that it fits the shortest canvas (a wide
+    // window) as well as the phone's.
+    const Engine::Vector2 centre{0.5f, 0.5f};
+    Engine::GameObject& bell = AnimatedPart(view, content, "Bell", centre, {280, 280}, {0, 400});
     L::AddImage(bell, Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), L::Muted.WithAlpha(0.25f));
-    L::AddText(L::Fill(bell, "Icon", 60), "!", 200, L::Ink, true);
+    L::AddText(L::Fill(bell, "Icon", 40), "!", 160, L::Ink, true);
 
-    Engine::GameObject& title = AnimatedPart(view, content, "Title", {0.5f, 0.5f}, {940, 160}, {0, 80});
+    Engine::GameObject& title = AnimatedPart(view, content, "Title", centre, {940, 140}, {0, 185});
     L::AddText(title, "Don't miss a game!", L::TitleSize + 12, L::Ink, true);
-    Engine::GameObject& message = AnimatedPart(view, content, "Message", {0.5f, 0.5f}, {900, 220}, {0, -100});
+    Engine::GameObject& message = AnimatedPart(view, content, "Message", centre, {900, 180}, {0, 30});
     L::AddText(message, "Hear when a contest opens or you win a prize.", L::BodySize + 4, L::Muted);
 
-    Engine::GameObject& accept = AnimatedPart(view, content, "TurnOnButton", {0.5f, 0}, {760, 170}, {0, 420});
+    Engine::GameObject& accept = AnimatedPart(view, content, "TurnOnButton", centre, {760, 160}, {0, -200});
     view.acceptButton = &AddButton(accept, Engine::PanelStyle::ButtonPrimary, "Turn on", L::Paper);
-    Engine::GameObject& notNow = AnimatedPart(view, content, "NotNowButton", {0.5f, 0}, {760, 150}, {0, 220});
+    Engine::GameObject& notNow = AnimatedPart(view, content, "NotNowButton", centre, {760, 140}, {0, -380});
     view.notNowButton = &AddButton(notNow, Engine::PanelStyle::ButtonLight, "Not now", L::Ink);
     view.tappableButtons = {view.acceptButton, view.notNowButton};
 
