@@ -41,7 +41,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     hubs = std::make_unique<Engine::HubConnectionFactory>(*http, extraCaFile, &loop);
     reachability = std::make_unique<Engine::InternetReachability>();
     alert = std::make_unique<Gateway::NativeAlertDesktop>();
-    notifications = std::make_unique<Engine::DesktopNotifications>();
+    notifications = std::make_unique<Engine::DesktopNotifications>(Engine::DesktopNotifications::Options{}, &loop);
     localNotifications = std::make_unique<Engine::LocalNotificationScheduler>(
         Engine::DataFolder::Path() / Engine::LocalNotificationScheduler::FileName, loop.Clock(), *notifications, &loop);
     webAddressOpener = std::make_unique<Engine::WebAddressOpener>();

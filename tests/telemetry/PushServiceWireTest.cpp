@@ -140,9 +140,9 @@ TEST_F(PushServiceWireTest, APushArrivesByPollWhenFocusedItIsReceivedOtherwiseSh
     TestSupport::StreamRecorder<std::vector<std::string>> openedPushes{gateway.OnOpenedFromNotification()};
 
     EXPECT_EQ(Send({{"userId", "user-7"}, {"title", "Contest"}, {"body", "Lobby open"}}), 1);
-    loop.Step(4.9);
-    EXPECT_FALSE(logs.Contains("Notification received"));
-    loop.Step(0.2);
+    // The poll runs every 5 s of real time; waiting on the wire moves real time too, so only "within one
+    // period" is certain.
+    loop.Step(5.1);
     ASSERT_TRUE(PumpUntil([this] { return logs.Contains("[PushNotificationsGateway] Notification received: Lobby open"); }));
     EXPECT_TRUE(desktop.Shown().empty()) << "not shown while the window has focus";
 
