@@ -7,15 +7,19 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 
 namespace Engine {
 
 namespace {
+constexpr Engine::TaggedLog ClassLog{"DesktopNotifications"};
+}  // namespace
+
+namespace {
 constexpr const char* Service = "org.freedesktop.Notifications";
 constexpr const char* ObjectPath = "/org/freedesktop/Notifications";
 constexpr const char* Interface = "org.freedesktop.Notifications";
-constexpr const char* Tag = "[DesktopNotifications] ";
 }  // namespace
 
 // The bus side: a GLib context of its own, the connection, and the ids the service gave. Asynchronous answers
@@ -201,7 +205,7 @@ DesktopNotifications::DesktopNotifications(Options value, MainLoop* loop) : opti
         address = session;
     }
     if (address.empty()) {
-        Log::Info(std::string(Tag) + "No session bus: notifications stay in the app");
+        ClassLog.Info("No session bus: notifications stay in the app");
         return;
     }
     bus = std::make_unique<Bus>(*this);
@@ -291,7 +295,7 @@ void DesktopNotifications::OnBusFailed(const std::string& why) {
     if (bus->failed) return;
     bus->failed = true;
     bus->waiting.clear();
-    Log::Warning(std::string(Tag) + "No notification service on the bus (" + why + "); notifications stay in the app");
+    ClassLog.Warning("No notification service on the bus (" + why + "); notifications stay in the app");
 }
 
 }  // namespace Engine

@@ -4,10 +4,15 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/PrivateFile.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"LocalNotifications"};
+}  // namespace
 
 namespace {
 
@@ -24,7 +29,7 @@ LocalNotificationScheduler::LocalNotificationScheduler(std::filesystem::path fil
         if (auto read = LocalNotificationStore::FromJson(*text)) {
             store = std::move(*read);
         } else {
-            Log::Warning("[LocalNotifications] The stored notifications cannot be read; starting with none");
+            ClassLog.Warning("The stored notifications cannot be read; starting with none");
         }
     }
     desktop.OnClosed()
@@ -97,7 +102,7 @@ void LocalNotificationScheduler::ShowDue() {
 
 void LocalNotificationScheduler::Save() {
     if (!PrivateFile::Write(file, LocalNotificationStore::ToJson(store))) {
-        Log::Warning("[LocalNotifications] The scheduled notifications could not be stored");
+        ClassLog.Warning("The scheduled notifications could not be stored");
     }
 }
 

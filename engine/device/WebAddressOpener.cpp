@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 extern char** environ;
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"WebAddressOpener"};
+}  // namespace
 
 namespace {
 
@@ -98,12 +103,12 @@ bool WebAddressOpener::IsOpenableAddress(std::string_view address) {
 bool WebAddressOpener::Open(const std::string& address) {
     if (!IsOpenableAddress(address)) {
         // The text itself stays out of the log: it comes from outside and may carry anything.
-        Log::Warning("[WebAddressOpener] Not a whole http or https address (" + std::to_string(address.size()) +
+        ClassLog.Warning("Not a whole http or https address (" + std::to_string(address.size()) +
                      " bytes); nothing opens");
         return false;
     }
     if (!launcher || !launcher({Program, address})) {
-        Log::Warning("[WebAddressOpener] The browser could not be started");
+        ClassLog.Warning("The browser could not be started");
         return false;
     }
     return true;

@@ -1,9 +1,13 @@
 #include "frame/gateway/NativeAlertDesktop.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"NativeAlert"};
+}  // namespace
 
 int NativeAlertDesktop::Show(const std::string& title, const std::string& message, const std::string& positiveButton,
                              const std::string& negativeButton) {
@@ -13,7 +17,7 @@ int NativeAlertDesktop::Show(const std::string& title, const std::string& messag
     if (presenter != nullptr) {
         presenter->Present(title, message, positiveButton, negativeButton);
     } else {
-        Engine::Log::Warning("[NativeAlert] Nothing can show the question; it counts as dismissed");
+        ClassLog.Warning("Nothing can show the question; it counts as dismissed");
     }
     // Answers never arrive inside Show: the replaced question (no longer on screen) and a question nothing can
     // show hear their dismissal on the next frame.

@@ -1,6 +1,6 @@
 #include "telemetry/delivery/PushNotificationsView.h"
 
-#include "contest/entity/GameFlags.h"
+#include "frame/entity/GameFlags.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
 #include "engine/prefs/IPreferences.h"

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/PrivateFile.h"
 #include "engine/device/IDesktopNotifications.h"
@@ -18,8 +19,11 @@
 namespace Korvane::Gateway {
 
 namespace {
+constexpr Engine::TaggedLog ClassLog{"PushLibrary"};
+}  // namespace
 
-constexpr const char* Tag = "[PushLibrary] ";
+namespace {
+
 
 std::string NewPushToken() {
     std::random_device entropy;
@@ -98,7 +102,7 @@ void PushLibraryRuntime::LoadState() {
         if (auto read = PushLibraryState::FromJson(*text)) {
             state = std::move(*read);
         } else {
-            Engine::Log::Warning(std::string(Tag) + "Its stored state cannot be read; starting afresh");
+            ClassLog.Warning("Its stored state cannot be read; starting afresh");
         }
     }
     device.subscribed = state.subscribed;
@@ -111,7 +115,7 @@ void PushLibraryRuntime::LoadState() {
 
 void PushLibraryRuntime::SaveState() {
     if (!Engine::PrivateFile::Write(services.folder / FileName, PushLibraryState::ToJson(state))) {
-        Engine::Log::Warning(std::string(Tag) + "Its state could not be stored");
+        ClassLog.Warning("Its state could not be stored");
     }
 }
 
@@ -157,7 +161,7 @@ void PushLibraryRuntime::Register() {
         registering = false;
         auto id = status >= 200 && status < 300 ? ReadPushUserId(body) : std::nullopt;
         if (!id) {
-            Engine::Log::Warning(std::string(Tag) + "The device could not be registered (status " +
+            ClassLog.Warning("The device could not be registered (status " +
                                  std::to_string(status) + "); trying again later");
             return;
         }
@@ -180,7 +184,7 @@ void PushLibraryRuntime::Sync() {
          PushDeviceUpdate::ToJson(device), [this](int status, const std::string&) {
              syncing = false;
              if (status < 200 || status >= 300) {
-                 Engine::Log::Warning(std::string(Tag) + "The device's settings were not recorded (status " +
+                 ClassLog.Warning("The device's settings were not recorded (status " +
                                       std::to_string(status) + ")");
                  dirty = true;
              }
@@ -201,7 +205,7 @@ void PushLibraryRuntime::Poll() {
              if (status < 200 || status >= 300) return;
              auto list = ReadPushNotifications(body);
              if (!list) {
-                 Engine::Log::Warning(std::string(Tag) + "The service's notifications cannot be read");
+                 ClassLog.Warning("The service's notifications cannot be read");
                  return;
              }
              for (const auto& notification : *list) Deliver(notification);

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-#include "contest/entity/GameFlags.h"
+#include "frame/entity/GameFlags.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/prefs/IPreferences.h"
 #include "server/gateway/IUserGateway.h"
 #include "server/interactor/ApplicationSettings.h"
@@ -12,7 +13,10 @@
 namespace Korvane::Gateway {
 
 namespace {
-constexpr const char* Tag = "[PushNotificationsGateway] ";
+constexpr Engine::TaggedLog ClassLog{"PushNotificationsGateway"};
+}  // namespace
+
+namespace {
 }
 
 PushNotificationsServerGateway::PushNotificationsServerGateway() = default;
@@ -59,14 +63,14 @@ void PushNotificationsServerGateway::TagPlayer() {
 }
 
 void PushNotificationsServerGateway::SubscribeToPushNotifications(std::function<void(bool)> onResult) {
-    Engine::Log::Info(std::string(Tag) + "Subscribe to push");
+    ClassLog.Info("Subscribe to push");
     // A subscription still waiting for the prompt is replaced; its caller hears false now instead of never.
     auto replaced = std::move(promptResult);
     promptResult = std::move(onResult);
     SetUserEverAskedForPermission(true);
     if (replaced) replaced(false);
     if (library->Permission() != PushPermission::NotDetermined) {
-        Engine::Log::Info(std::string(Tag) + "Subscribing on");
+        ClassLog.Info("Subscribing on");
         auto result = std::move(promptResult);
         promptResult = nullptr;
         TagPlayer();
@@ -74,12 +78,12 @@ void PushNotificationsServerGateway::SubscribeToPushNotifications(std::function<
         onSubscribed.OnNext(Engine::Unit{});
         return;
     }
-    Engine::Log::Info(std::string(Tag) + "Asking permission");
+    ClassLog.Info("Asking permission");
     library->PromptForPushNotifications(life.Guard([this](bool accepted) { OnPushPermissionAnswer(accepted); }));
 }
 
 void PushNotificationsServerGateway::OnPushPermissionAnswer(bool accepted) {
-    Engine::Log::Info(std::string(Tag) + (accepted ? "True" : "False"));
+    ClassLog.Info((accepted ? "True" : "False"));
     auto result = std::move(promptResult);
     promptResult = nullptr;
     try {
@@ -96,7 +100,7 @@ void PushNotificationsServerGateway::OnPushPermissionAnswer(bool accepted) {
 
 void PushNotificationsServerGateway::UnsubscribeFromPushNotifications(std::function<void(bool)> onResult) {
     library->SetSubscription(false);
-    Engine::Log::Info(std::string(Tag) + "Subscribing off");
+    ClassLog.Info("Subscribing off");
     library->RemoveExternalUserId();
     if (onResult) onResult(false);
 }
@@ -113,14 +117,14 @@ void PushNotificationsServerGateway::SetUserEverAskedForPermission(bool value) {
 }
 
 void PushNotificationsServerGateway::HandleNotificationOpened(const PushNotificationPayload& result) {
-    Engine::Log::Info(std::string(Tag) + "Notification opened: " + result.body + " " + result.title + " " +
+    ClassLog.Info("Notification opened: " + result.body + " " + result.title + " " +
                       result.additionalData);
     Entity::GameFlags::GotPushForGame = true;
     onOpenedFromNotification.OnNext(std::vector<std::string>{result.body, result.title});
 }
 
 void PushNotificationsServerGateway::HandleNotificationReceived(const PushNotificationPayload& notification) {
-    Engine::Log::Info(std::string(Tag) + "Notification received: " + notification.body);
+    ClassLog.Info("Notification received: " + notification.body);
     library->ClearShownNotifications();
 }
 

@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/device/ILocalNotificationScheduler.h"
 #include "engine/prefs/IPreferences.h"
 #include "telemetry/interactor/ILocalNotificationsGateway.h"
 
 namespace Korvane::Interactor::MobileNotifications {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"SchedulePushNotification"};
+}  // namespace
 
 void SchedulePushNotification::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<ILocalNotificationsGateway>(), resolve.Get<Engine::IPreferences>(),
@@ -97,7 +102,7 @@ void SchedulePushNotification::LoadDictionary() {
             return;
         }
         // The stored text is left out: it is not what this app writes. The next save replaces it.
-        Engine::Log::Warning("[SchedulePushNotification] The stored notification map cannot be read; starting empty");
+        ClassLog.Warning("The stored notification map cannot be read; starting empty");
     }
     notificationIds.emplace();
 }

@@ -1,6 +1,7 @@
 #include "telemetry/interactor/ShowNativeModal.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,10 @@
 #include "telemetry/interactor/NativeModalAndroid.h"
 
 namespace Korvane::Interactor::Mobile {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ShowNativeModal"};
+}  // namespace
 
 ShowNativeModal::ShowNativeModal() = default;
 ShowNativeModal::~ShowNativeModal() = default;
@@ -30,7 +35,7 @@ void ShowNativeModal::ShowAreYouSureConfirmModal(const std::string& title, const
                                                  const std::string& positiveButton, const std::string& negativeButton,
                                                  std::function<void()> onConfirm, std::function<void()> onCancel) {
     if (!nativeModal) {
-        Engine::Log::Warning("[ShowNativeModal] Asked before its start; the question counts as cancelled");
+        ClassLog.Warning("Asked before its start; the question counts as cancelled");
         if (onCancel) onCancel();
         return;
     }

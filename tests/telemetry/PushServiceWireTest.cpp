@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "contest/entity/GameFlags.h"
+#include "frame/entity/GameFlags.h"
 #include "engine/core/PrivateFile.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/WebAddressOpener.h"
