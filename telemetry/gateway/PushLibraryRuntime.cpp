@@ -76,10 +76,10 @@ void PushLibraryRuntime::SetServices(const Services& value) {
 
 void PushLibraryRuntime::OnDestroy() {
     subscriptions.Dispose();
-    if (services.http != nullptr) {
-        for (auto id : requests) services.http->Cancel(id);
+    for (RequestSlot* slot : {&registering, &polling, &syncing}) {
+        if (*slot && services.http != nullptr) services.http->Cancel((*slot)->id);
+        slot->reset();
     }
-    requests.clear();
 }
 
 void PushLibraryRuntime::Start(const std::string& id, const PushLibrarySettings& value, PushLibraryHandlers h) {
@@ -123,7 +123,7 @@ std::string PushLibraryRuntime::Address(const std::string& path) const {
     return settings.serviceUrl + "apps/" + Engine::HttpUrlEncoding::EncodeComponent(appId) + "/" + path;
 }
 
-void PushLibraryRuntime::Send(int method, const std::string& path, std::string body,
+void PushLibraryRuntime::Send(int method, const std::string& path, std::string body, RequestSlot& slot,
                               std::function<void(int status, const std::string& body)> onAnswer) {
     if (services.http == nullptr || settings.serviceUrl.empty()) {
         onAnswer(0, {});
@@ -138,15 +138,25 @@ void PushLibraryRuntime::Send(int method, const std::string& path, std::string b
     request.timeoutSeconds = RequestSeconds;
     auto sent = services.http->SendWebRequest(
         std::move(request),
-        Life().Guard([this, onAnswer = std::move(onAnswer)](const Engine::HttpRequest& done,
-                                                             const Engine::HttpResponse* response) {
-            std::erase(requests, done.id);
+        Life().Guard([&slot, onAnswer = std::move(onAnswer)](const Engine::HttpRequest& done,
+                                                              const Engine::HttpResponse* response) {
+            if (slot && slot->id == done.id) slot.reset();
             onAnswer(response != nullptr ? response->statusCode : 0, response != nullptr ? response->body : "");
         }));
-    if (sent) requests.push_back(sent->id);
+    slot = sent;
+}
+
+void PushLibraryRuntime::FreeEndedSlots() {
+    for (RequestSlot* slot : {&registering, &polling, &syncing}) {
+        if (*slot && (*slot)->IsDone()) {
+            slot->reset();
+            if (slot == &syncing) dirty = true;
+        }
+    }
 }
 
 void PushLibraryRuntime::Tick() {
+    FreeEndedSlots();
     if (!Registered()) {
         Register();
         return;
@@ -156,9 +166,7 @@ void PushLibraryRuntime::Tick() {
 
 void PushLibraryRuntime::Register() {
     if (registering || registeredThisRun) return;
-    registering = true;
-    Send(static_cast<int>(Engine::HttpMethod::Post), "devices", "{}", [this](int status, const std::string& body) {
-        registering = false;
+    Send(static_cast<int>(Engine::HttpMethod::Post), "devices", "{}", registering, [this](int status, const std::string& body) {
         auto id = status >= 200 && status < 300 ? ReadPushUserId(body) : std::nullopt;
         if (!id) {
             ClassLog.Warning("The device could not be registered (status " +
@@ -178,11 +186,9 @@ void PushLibraryRuntime::Sync() {
     dirty = true;
     if (!Registered() || syncing) return;
     dirty = false;
-    syncing = true;
     device.subscribed = state.subscribed;
     Send(static_cast<int>(Engine::HttpMethod::Put), "devices/" + Engine::HttpUrlEncoding::EncodeComponent(state.pushUserId),
-         PushDeviceUpdate::ToJson(device), [this](int status, const std::string&) {
-             syncing = false;
+         PushDeviceUpdate::ToJson(device), syncing, [this](int status, const std::string&) {
              if (status < 200 || status >= 300) {
                  ClassLog.Warning("The device's settings were not recorded (status " +
                                       std::to_string(status) + ")");
@@ -196,11 +202,9 @@ void PushLibraryRuntime::Sync() {
 void PushLibraryRuntime::Poll() {
     if (!Registered() || polling) return;
     if (dirty && !syncing) Sync();
-    polling = true;
     Send(static_cast<int>(Engine::HttpMethod::Get),
-         "devices/" + Engine::HttpUrlEncoding::EncodeComponent(state.pushUserId) + "/notifications", {},
+         "devices/" + Engine::HttpUrlEncoding::EncodeComponent(state.pushUserId) + "/notifications", {}, polling,
          [this](int status, const std::string& body) {
-             polling = false;
              if (status == 401 || status == 404) registeredThisRun = false;
              if (status < 200 || status >= 300) return;
              auto list = ReadPushNotifications(body);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/CompositeDisposable.h"
@@ -10,6 +11,7 @@
 #include "telemetry/gateway/PushServiceRecords.h"
 
 namespace Engine {
+struct HttpRequest;
 class IDesktopNotifications;
 class IHttpClient;
 class IWebAddressOpener;
@@ -30,6 +32,8 @@ namespace Korvane::Gateway {
 // handler and opens its web address. Permission and subscription live in its own owner-only file of the data
 // folder. Its requests are plain web requests: outside the REST hook and not ended by AbortAll.
 class PushLibraryRuntime final : public Engine::Component, public IPushLibrary {
+    using RequestSlot = std::shared_ptr<const Engine::HttpRequest>;
+
 public:
     static constexpr const char* ObjectName = "PushLibraryRuntime";
     static constexpr const char* FileName = "push-library.json";
@@ -86,8 +90,11 @@ private:
     void OnAlertDismissed(int question);
     void Answer(std::optional<PushPermission> permission);
     std::string Address(const std::string& path) const;
-    void Send(int method, const std::string& path, std::string body,
+    // Sends and keeps the live request in `slot` until its answer; a slot whose request ended without an answer
+    // (the HTTP client was shut down by a soft reboot) is freed at the next tick.
+    void Send(int method, const std::string& path, std::string body, RequestSlot& slot,
               std::function<void(int status, const std::string& body)> onAnswer);
+    void FreeEndedSlots();
 
     Services services;
     std::string appId;
@@ -96,16 +103,15 @@ private:
     bool inFocusDisplaying = true;
     bool started = false;
     bool registeredThisRun = false;
-    bool registering = false;
-    bool polling = false;
-    bool syncing = false;
+    RequestSlot registering;
+    RequestSlot polling;
+    RequestSlot syncing;
     bool dirty = false;
     PushLibraryState state;
     PushDeviceUpdate device;
     int promptQuestion = 0;
     std::function<void(bool)> promptAnswer;
     std::map<uint32_t, PushNotificationPayload> shown;  // desktop id -> notification
-    std::vector<std::uint64_t> requests;
     Engine::CompositeDisposable subscriptions;
 };
 

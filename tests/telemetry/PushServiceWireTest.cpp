@@ -189,6 +189,22 @@ TEST_F(PushServiceWireTest, APushWhoseAddressIsNotAWholeWebAddressOpensNothing) 
     loop.Loop().SetFocus(true);
 }
 
+TEST_F(PushServiceWireTest, RequestsEndedByASoftRebootsShutdownDoNotStopTheLibrary) {
+    gateway.SubscribeToPushNotifications([](bool) {});
+    alert.Choose("Allow");
+    ASSERT_TRUE(WaitForDevice([](const nlohmann::json& d) { return d["subscribed"] == true; }));
+    loop.Step(5.1);  // a poll goes out...
+    client->Shutdown();  // ...and the reboot ends it without an answer
+    client->Reset();
+    loop.Loop().SetFocus(false);
+    EXPECT_EQ(Send({{"userId", "user-7"}, {"title", "After"}, {"body", "the reboot"}}), 1);
+    loop.Step(5.1);
+    loop.Step(5.1);
+    ASSERT_TRUE(PumpUntil([this] { return !desktop.Shown().empty(); })) << logs.AllText();
+    EXPECT_EQ(desktop.Shown()[0].title, "After");
+    loop.Loop().SetFocus(true);
+}
+
 TEST_F(PushServiceWireTest, TheServiceRefusesAnUnknownAppAndAWrongBearer) {
     auto call = [this](const std::string& url, const std::string& bearer) {
         Engine::HttpRequest request;
