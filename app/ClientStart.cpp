@@ -4,9 +4,13 @@
 #include <string>
 
 #include "app/ClientScenes.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/IClock.h"
 #include "engine/core/MainLoop.h"
+#include "engine/device/DesktopNotifications.h"
 #include "engine/device/InternetReachability.h"
+#include "engine/device/LocalNotificationScheduler.h"
+#include "engine/device/WebAddressOpener.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HubConnectionFactory.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -14,6 +18,7 @@
 #include "engine/tween/TweenManager.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/gateway/NativeAlertDesktop.h"
+#include "telemetry/gateway/PushLibraryRuntime.h"
 
 namespace Korvane::Scenes {
 
@@ -26,6 +31,10 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     hubs = std::make_unique<Engine::HubConnectionFactory>(*http, extraCaFile, &loop);
     reachability = std::make_unique<Engine::InternetReachability>();
     alert = std::make_unique<Gateway::NativeAlertDesktop>();
+    notifications = std::make_unique<Engine::DesktopNotifications>(Engine::DesktopNotifications::Options{}, &loop);
+    localNotifications = std::make_unique<Engine::LocalNotificationScheduler>(
+        Engine::DataFolder::Path() / Engine::LocalNotificationScheduler::FileName, loop.Clock(), *notifications, &loop);
+    webAddressOpener = std::make_unique<Engine::WebAddressOpener>();
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
@@ -33,6 +42,17 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     platform.BindInstance<Engine::IClock>(loop.Clock());
     platform.BindInstance<Engine::IInternetReachability>(*reachability);
     platform.BindInstance<Gateway::NativeAlertDesktop, Gateway::INativeAlert>(*alert);
+    platform.BindInstance<Engine::DesktopNotifications, Engine::IDesktopNotifications>(*notifications);
+    platform.BindInstance<Engine::LocalNotificationScheduler, Engine::ILocalNotificationScheduler>(*localNotifications);
+    platform.BindInstance<Engine::WebAddressOpener, Engine::IWebAddressOpener>(*webAddressOpener);
+    Gateway::PushLibraryRuntime::Services push;
+    push.http = http.get();
+    push.alert = alert.get();
+    push.desktop = notifications.get();
+    push.opener = webAddressOpener.get();
+    push.folder = Engine::DataFolder::Path();
+    platform.BindInstance<Gateway::PushLibraryRuntime, Gateway::IPushLibrary>(
+        Gateway::PushLibraryRuntime::Ensure(scenes, push));
     platform.Build();
     Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
     ClientScenes::Register(scenes);

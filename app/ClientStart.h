@@ -4,7 +4,10 @@
 #include "engine/core/Container.h"
 
 namespace Engine {
+class DesktopNotifications;
 class HttpClient;
+class LocalNotificationScheduler;
+class WebAddressOpener;
 class HubConnectionFactory;
 class IPreferences;
 class InternetReachability;
@@ -14,12 +17,15 @@ class TweenManager;
 }  // namespace Engine
 namespace Korvane::Gateway {
 class NativeAlertDesktop;
+class PushLibraryRuntime;
 }
 
 namespace Korvane::Scenes {
 
 // Everything the app needs around its scenes for one run: the platform's services that outlive every soft
-// reboot (stored preferences, HTTP client, hub connections, clock, network reachability, the native alert),
+// reboot (stored preferences, HTTP client, hub connections, clock, network reachability, the native alert, the
+// notification area, the local-notification scheduler, the web-address opener and the push library on its own
+// top-level object, which soft reboots keep),
 // bound in the container that is the parent of the app-wide one; the tweening engine; the registered scenes.
 // Create it after the window and before loading "Boot"; it tears the scene objects down before its services go.
 // KORVANE_CA_FILE names a PEM file that HTTPS and the hubs trust in addition to the system's store (a test
@@ -41,6 +47,9 @@ private:
     std::unique_ptr<Engine::HubConnectionFactory> hubs;
     std::unique_ptr<Engine::InternetReachability> reachability;
     std::unique_ptr<Gateway::NativeAlertDesktop> alert;
+    std::unique_ptr<Engine::DesktopNotifications> notifications;
+    std::unique_ptr<Engine::LocalNotificationScheduler> localNotifications;
+    std::unique_ptr<Engine::WebAddressOpener> webAddressOpener;
     Engine::Container platform{"Platform"};
 };
 

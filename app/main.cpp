@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/SystemClock.h"
+#include "engine/device/IDesktopNotifications.h"
 #include "engine/media/GeneratedArt.h"
 #include "engine/media/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -90,6 +91,11 @@ int Run(const Options& options) {
     Engine::Window window(loop, windowOptions);
     // The platform's services and the registered scenes; it goes before the window and the loop do.
     Korvane::Scenes::ClientStart client(loop, scenes);
+    // A click on one of the app's desktop notifications brings the app to the front.
+    Engine::Subscription raise;
+    if (auto* notifications = client.Platform().TryGet<Engine::IDesktopNotifications>()) {
+        raise = notifications->OnClicked().Subscribe([&window](uint32_t) { window.Raise(); });
+    }
 
     if (scenes.IsRegistered("Boot")) scenes.LoadScene("Boot");
 

@@ -42,6 +42,9 @@
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportEventRebootSafe.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
+#include "telemetry/interactor/SchedulePushNotification.h"
+#include "telemetry/interactor/SetPushNotifications.h"
+#include "telemetry/interactor/ShowNativeModal.h"
 #include "telemetry/interactor/TelemetryExceptionHandler.h"
 
 namespace Korvane::Delivery::Installers {
@@ -74,7 +77,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("RetrieveUpcomingPublicGame"),
         Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
         Pending("GameMediaGateway"),       // IGameMediaGateway
-        Pending("SchedulePushNotification"),
+        Single<Interactor::MobileNotifications::SchedulePushNotification>(),
         Pending("CreateNotificationToRememberPrizeDetails"),
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
         Pending("CachePrivateTenantHistory"),
@@ -111,10 +114,10 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::DeleteUser>(),
         Pending("AnalyticsWrapper"),
         Single<Entity::CopyTags>(),
-        Pending("ShowNativeModal"),
+        Single<Interactor::Mobile::ShowNativeModal>(),
         Single<Interactor::SetMarketingMessages>(),
         Single<Interactor::Logout>(),
-        Pending("SetPushNotifications"),
+        Single<Interactor::Communication::SetPushNotifications>(),
         Pending("AddFriendCode"),
         Single<Interactor::RegisterAccount>(),
         Single<Interactor::SaveAvatar>(),

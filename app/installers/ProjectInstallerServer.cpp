@@ -6,6 +6,7 @@
 #include "server/gateway/CheckConnectionServerGateway.h"
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/gateway/UserServerGateway.h"
+#include "telemetry/gateway/PushNotificationsServerGateway.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -17,7 +18,7 @@ std::vector<BindingRow> ProjectInstallerServer::Rows() {
         Pending("ManageLeaderboardsServerGateway"),   // IManageLeaderboardsGateway
         Pending("SelectedLeaderboardServerGateway"),  // ISelectedLeaderboardGateway
         Single<Gateway::CheckConnectionServerGateway, Gateway::ICheckConnectionGateway>(),
-        Pending("PushNotificationsServerGateway"),    // IPushNotificationsGateway
+        Single<Gateway::PushNotificationsServerGateway, Gateway::IPushNotificationsGateway>(),
         Pending("PrizeServerGateway"),                // IPrizeGateway
         Single<Gateway::ServerConfigServerGateway, Gateway::IServerConfigGateway>(),
         Single<Gateway::AvatarServerGateway, Gateway::IAvatarGateway>(),

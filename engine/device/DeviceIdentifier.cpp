@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/core/DataFolder.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/core/TaggedLog.h"
 
 namespace Engine {
@@ -56,20 +57,7 @@ std::optional<std::string> DeviceIdentifier::Read(const std::filesystem::path& f
 }
 
 bool DeviceIdentifier::Write(const std::filesystem::path& file, const std::string& text) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // Written beside the final name and renamed over it, so a crash never leaves half an identifier.
-    auto temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    std::string line = text + "\n";
-    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return PrivateFile::Write(file, text + "\n");
 }
 
 std::string DeviceIdentifier::MakeNew() {

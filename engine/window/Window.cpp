@@ -226,6 +226,10 @@ void Window::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void Window::Raise() {
+    if (sdl && sdl->window != nullptr) SDL_RaiseWindow(sdl->window);
+}
+
 void Window::Render() {
     // Nobody sees a headless frame: it is drawn only when captured, so headless frames cost next to nothing.
     if (!sdl->window) return;

@@ -50,6 +50,9 @@ public:
     // Capture.
     void Render();
 
+    // Brings the window to the front (a click on one of the app's desktop notifications); nothing headless.
+    void Raise();
+
     // The current frame, drawn afresh into the target and read back, RGBA.
     TexturePtr Capture();
     // Capture() written as PNG; false (logged) when it cannot be written.

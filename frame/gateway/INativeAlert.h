@@ -2,20 +2,30 @@
 #include <string>
 
 #include "engine/core/Observable.h"
-#include "engine/core/Unit.h"
 
 namespace Korvane::Gateway {
 
-// The phone's own two-button alert, as a device layer: show it, then hear which button was chosen (by its
-// text) or that it was dismissed without a choice. Answers arrive on the main thread.
+// The button chosen for one question, by its text.
+struct NativeAlertChoice {
+    int question = 0;
+    std::string buttonText;
+};
+
+// The phone's own two-button alert, as a device layer shared by every asker (the app-wide dialog, the native
+// confirmation dialogs, the push permission prompt). Each question gets its own tag, and every answer names
+// the question it belongs to, so that an asker never takes another's answer. One question is on screen at a
+// time: a new one replaces it, and the replaced question is answered as dismissed. Answers arrive on the main
+// thread, never inside Show.
 class INativeAlert {
 public:
     virtual ~INativeAlert() = default;
     virtual void SetTheme(int theme) = 0;
-    virtual void Show(const std::string& title, const std::string& message, const std::string& positiveButton,
-                      const std::string& negativeButton) = 0;
-    virtual const Engine::Observable<std::string>& OnButtonClicked() const = 0;
-    virtual const Engine::Observable<Engine::Unit>& OnDismissed() const = 0;
+    // Returns the question's tag (positive, new for every question).
+    virtual int Show(const std::string& title, const std::string& message, const std::string& positiveButton,
+                     const std::string& negativeButton) = 0;
+    virtual const Engine::Observable<NativeAlertChoice>& OnButtonClicked() const = 0;
+    // The tag of a question dismissed without a choice.
+    virtual const Engine::Observable<int>& OnDismissed() const = 0;
 };
 
 }  // namespace Korvane::Gateway

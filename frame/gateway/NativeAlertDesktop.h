@@ -14,23 +14,29 @@ namespace Korvane::Gateway {
 class NativeAlertDesktop final : public INativeAlert {
 public:
     void SetTheme(int theme) override { this->theme = theme; }
-    void Show(const std::string& title, const std::string& message, const std::string& positiveButton,
-              const std::string& negativeButton) override;
-    const Engine::Observable<std::string>& OnButtonClicked() const override { return onButtonClicked; }
-    const Engine::Observable<Engine::Unit>& OnDismissed() const override { return onDismissed; }
+    int Show(const std::string& title, const std::string& message, const std::string& positiveButton,
+             const std::string& negativeButton) override;
+    const Engine::Observable<NativeAlertChoice>& OnButtonClicked() const override { return onButtonClicked; }
+    const Engine::Observable<int>& OnDismissed() const override { return onDismissed; }
 
     void SetPresenter(INativeAlertPresenter* value) { presenter = value; }
     INativeAlertPresenter* Presenter() const { return presenter; }
-    // The presenter's answers.
-    void Choose(const std::string& buttonText) { onButtonClicked.OnNext(buttonText); }
-    void Dismiss() { onDismissed.OnNext(); }
+    // The presenter's answers, for the question on screen; nothing when none is.
+    void Choose(const std::string& buttonText);
+    void Dismiss();
     int Theme() const { return theme; }
+    // The tag of the question on screen (0: none).
+    int OpenQuestion() const { return openQuestion; }
 
 private:
+    void DismissQuestion(int question);
+
     INativeAlertPresenter* presenter = nullptr;
-    Engine::Subject<std::string> onButtonClicked;
-    Engine::Subject<Engine::Unit> onDismissed;
+    Engine::Subject<NativeAlertChoice> onButtonClicked;
+    Engine::Subject<int> onDismissed;
     int theme = 0;
+    int lastQuestion = 0;
+    int openQuestion = 0;
     Engine::Lifetime life;
 };
 

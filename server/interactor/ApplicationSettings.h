@@ -43,6 +43,10 @@ public:
     std::vector<ConnectionSettings> connectionSettings;
     // The telemetry ingestion service's track address; requests to it never report themselves.
     std::string telemetryTrackUrl;
+    // The push-notification service: this app's id there (a GUID in text form) and the service's address
+    // (ends so that "apps/<id>/..." can be appended).
+    std::string pushAppId;
+    std::string pushServiceUrl;
 
     // The build always talks to Production; the tester tools' choice is only remembered.
     Entity::ServerConnectionType CurrentConnectionType() const { return Entity::ServerConnectionType::Production; }

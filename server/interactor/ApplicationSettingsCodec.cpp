@@ -69,6 +69,8 @@ std::optional<ApplicationSettings> ApplicationSettings::FromJson(std::string_vie
         s.connectionSettings.push_back({*type, *domain});
     }
     s.telemetryTrackUrl = Engine::Json::String(*root, "telemetryTrackUrl").value_or("");
+    s.pushAppId = Engine::Json::String(*root, "pushAppId").value_or("");
+    s.pushServiceUrl = Engine::Json::String(*root, "pushServiceUrl").value_or("");
     return s;
 }
 

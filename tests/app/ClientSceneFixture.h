@@ -33,7 +33,7 @@ public:
         platform.BindInstance<Engine::IPreferences>(preferences);
         platform.BindInstance<Engine::IHttpClient>(http);
         platform.BindInstance<Korvane::Gateway::NativeAlertDesktop, Korvane::Gateway::INativeAlert>(alert);
-        services.BindTo(platform, loop.Clock());
+        services.BindTo(platform, loop.Clock(), false);
         platform.Build();
         Korvane::Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
         Korvane::Scenes::ClientScenes::Register(scenes);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ClientScenes.h"
 #include "app/ClientStart.h"
@@ -165,6 +169,33 @@ TEST_F(ClientStartTest, TheRunningClientReportsOneCorrelationEventPerAnswer) {
     EXPECT_EQ(count(first), 1) << ::testing::PrintToString(correlations);
     EXPECT_EQ(count(second), 1) << ::testing::PrintToString(correlations);
     subscription.Dispose();
+}
+
+TEST_F(ClientStartTest, ARunRegistersOneDeviceWithThePushServiceAndKeepsItsStateOwnerOnly) {
+    auto& server = TestSupport::DevServer::Shared();
+    KORVANE_REQUIRE_DEVSERVER(server);
+    server.Reset();
+    // The shipped settings, with the push service on the test's server.
+    std::ifstream shipped(KORVANE_SOURCE_DIR "/config/settings.json");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string shippedUrl = "https://127.0.0.1:8443/push-service/api/";
+    ASSERT_NE(text.find("\"pushAppId\": \"c8e2f6a4-3b9d-4f1e-a7c5-6d2b8e4f0a93\""), std::string::npos);
+    ASSERT_NE(text.find(shippedUrl), std::string::npos);
+    text.replace(text.find(shippedUrl), shippedUrl.size(), server.BaseUrl() + "/push-service/api/");
+    const auto settings = data.Path() / "settings.json";
+    std::ofstream(settings) << text;
+    ::setenv("KORVANE_SETTINGS", settings.c_str(), 1);
+    ::setenv("KORVANE_CA_FILE", server.CaFile().c_str(), 1);
+
+    Korvane::Scenes::ClientStart client(loop.Loop(), scenes);
+    scenes.LoadScene(ClientScenes::Boot);
+    ASSERT_TRUE(PumpUntil([&] { return server.Get("/push/devices").size() == 1; })) << logs.AllText();
+    EXPECT_NE(scenes.Find("PushLibraryRuntime"), nullptr);
+    struct stat info {};
+    ASSERT_EQ(::stat((data.Path() / "push-library.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    loop.Step(1);
+    EXPECT_EQ(server.Get("/push/devices").size(), 1u);
 }
 
 }  // namespace

@@ -108,13 +108,18 @@ void DialogView::AskConfirmation(const std::string& title, const std::string& me
         ClassLog.Warning("No native alert available; the question counts as cancelled");
         AnswerNativeQuestion(true);
     } else {
+        // Only answers to this question count: the alert is shared with other askers.
         nativeAlert->OnButtonClicked()
-            .Subscribe(Life().Guard([this](const std::string& chosen) { OnNativeButtonClicked(chosen); }))
+            .Subscribe(Life().Guard([this](const Gateway::NativeAlertChoice& chosen) {
+                if (chosen.question == nativeQuestion) OnNativeButtonClicked(chosen.buttonText);
+            }))
             .AddTo(nativeSubscriptions);
         nativeAlert->OnDismissed()
-            .Subscribe(Life().Guard([this](const Engine::Unit&) { OnNativeDismissed(); }))
+            .Subscribe(Life().Guard([this](int question) {
+                if (question == nativeQuestion) OnNativeDismissed();
+            }))
             .AddTo(nativeSubscriptions);
-        nativeAlert->Show(title, message, buttonLabel, CancelText);
+        nativeQuestion = nativeAlert->Show(title, message, buttonLabel, CancelText);
     }
     if (replaced) replaced(true);
 }
@@ -129,6 +134,7 @@ void DialogView::OnNativeDismissed() { AnswerNativeQuestion(true); }
 
 void DialogView::AnswerNativeQuestion(bool cancelled) {
     nativeSubscriptions.Dispose();
+    nativeQuestion = 0;
     auto callback = std::move(nativeDialogCallback);
     nativeDialogCallback = nullptr;
     if (callback) callback(cancelled);

@@ -71,6 +71,7 @@ private:
     std::function<void()> clickCallback;
     bool hasTohideOnClick = false;
     std::function<void(bool)> nativeDialogCallback;
+    int nativeQuestion = 0;  // the alert's tag of the open question
     Engine::CompositeDisposable nativeSubscriptions;
     bool shown = false;
 };

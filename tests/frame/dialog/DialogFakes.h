@@ -38,17 +38,26 @@ public:
 class FakeNativeAlert final : public Korvane::Gateway::INativeAlert {
 public:
     void SetTheme(int value) override { theme = value; }
-    void Show(const std::string& title, const std::string& message, const std::string& positive,
-              const std::string& negative) override {
+    int Show(const std::string& title, const std::string& message, const std::string& positive,
+             const std::string& negative) override {
         shown.push_back({title, message, positive, negative});
+        return ++lastQuestion;
     }
-    const Engine::Observable<std::string>& OnButtonClicked() const override { return clicked; }
-    const Engine::Observable<Engine::Unit>& OnDismissed() const override { return dismissed; }
+    const Engine::Observable<Korvane::Gateway::NativeAlertChoice>& OnButtonClicked() const override {
+        return clicked;
+    }
+    const Engine::Observable<int>& OnDismissed() const override { return dismissed; }
     size_t Listeners() const { return clicked.SubscriberCount() + dismissed.SubscriberCount(); }
+    // Answers the last question asked (or another one by its tag).
+    void Click(const std::string& text) { Click(lastQuestion, text); }
+    void Click(int question, const std::string& text) { clicked.OnNext({question, text}); }
+    void Dismiss() { Dismiss(lastQuestion); }
+    void Dismiss(int question) { dismissed.OnNext(question); }
 
     std::vector<std::vector<std::string>> shown;
-    Engine::Subject<std::string> clicked;
-    Engine::Subject<Engine::Unit> dismissed;
+    Engine::Subject<Korvane::Gateway::NativeAlertChoice> clicked;
+    Engine::Subject<int> dismissed;
+    int lastQuestion = 0;
     int theme = -1;
 };
 

@@ -178,21 +178,33 @@ TEST_P(NativeQuestionTest, AnswersOnceAndOnlyTheQuestionsButtonConfirms) {
     EXPECT_EQ(alert.shown[0], (std::vector<std::string>{"Attention", "Log out?", "Log Out", "Cancel"}));
 
     switch (c.answer) {
-        case 0: alert.clicked.OnNext(std::string("Log Out")); break;
-        case 1: alert.clicked.OnNext(std::string("Cancel")); break;
-        case 2: alert.dismissed.OnNext(); break;
-        default: alert.clicked.OnNext(std::string("Later")); break;
+        case 0: alert.Click("Log Out"); break;
+        case 1: alert.Click("Cancel"); break;
+        case 2: alert.Dismiss(); break;
+        default: alert.Click("Later"); break;
     }
     EXPECT_EQ(answers, (std::vector<bool>{c.cancelled})) << c.name;
     EXPECT_EQ(alert.Listeners(), 0u) << c.name;
-    alert.clicked.OnNext(std::string("Log Out"));
-    alert.dismissed.OnNext();
+    alert.Click("Log Out");
+    alert.Dismiss();
     EXPECT_EQ(answers.size(), 1u) << c.name << ": a later event reaches nobody";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NativeQuestionTest,
                          ::testing::Values(AnswerCase{"button", 0, false}, AnswerCase{"cancel", 1, true},
                                            AnswerCase{"dismissed", 2, true}, AnswerCase{"other text", 3, true}));
+
+TEST_F(DialogViewTest, AnswersToAnotherAskersQuestionOnTheSharedAlertAreNotTaken) {
+    Start();
+    std::vector<bool> answers;
+    dialog->AskConfirmation("Attention", "Log out?", "Log Out", [&](bool cancelled) { answers.push_back(cancelled); });
+    const int own = alert.lastQuestion;
+    alert.Click(own + 1, "Log Out");
+    alert.Dismiss(own + 1);
+    EXPECT_TRUE(answers.empty());
+    alert.Click(own, "Log Out");
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
 
 TEST_F(DialogViewTest, ASecondQuestionCancelsTheOneStillOpenAndTakesTheAnswer) {
     Start();
@@ -205,7 +217,7 @@ TEST_F(DialogViewTest, ASecondQuestionCancelsTheOneStillOpenAndTakesTheAnswer) {
     });
     EXPECT_EQ(answers, std::vector<std::string>{"first cancelled"});
     EXPECT_EQ(alert.Listeners(), 2u);
-    alert.clicked.OnNext(std::string("Delete"));
+    alert.Click("Delete");
     EXPECT_EQ(answers, (std::vector<std::string>{"first cancelled", "second confirmed"}));
 }
 
@@ -216,7 +228,7 @@ TEST_F(DialogViewTest, ANativeQuestionEndsWithTheDialogAndWithoutAnAlertCountsAs
     EXPECT_EQ(alert.Listeners(), 2u);
     dialog->Object().Destroy();
     EXPECT_EQ(alert.Listeners(), 0u);
-    alert.clicked.OnNext(std::string("Leave"));
+    alert.Click("Leave");
     EXPECT_EQ(answers, 0);
 
     Engine::Container empty("Empty");

@@ -6,6 +6,7 @@
 
 namespace {
 
+using Korvane::Gateway::NativeAlertChoice;
 using Korvane::Gateway::NativeAlertDesktop;
 
 class RecordingPresenter final : public Korvane::Gateway::INativeAlertPresenter {
@@ -17,31 +18,59 @@ public:
     std::vector<std::string> shown;
 };
 
+struct Answers {
+    explicit Answers(NativeAlertDesktop& alert)
+        : a(alert.OnDismissed().Subscribe([this](int q) { events.push_back("dismissed " + std::to_string(q)); })),
+          b(alert.OnButtonClicked().Subscribe([this](const NativeAlertChoice& c) {
+              events.push_back(std::to_string(c.question) + " " + c.buttonText);
+          })) {}
+    std::vector<std::string> events;
+    Engine::Subscription a, b;
+};
+
 TEST(NativeAlertDesktopTest, AsksThroughThePresenterOrCountsAsDismissedOnTheNextFrame) {
     TestSupport::LogCapture logs;
     TestSupport::TestLoop loop;
     NativeAlertDesktop alert;
-    int dismissals = 0;
-    std::vector<std::string> chosen;
-    auto a = alert.OnDismissed().Subscribe([&] { ++dismissals; });
-    auto b = alert.OnButtonClicked().Subscribe([&](const std::string& text) { chosen.push_back(text); });
+    Answers answers(alert);
 
-    alert.Show("", "Leave?", "Leave", "Cancel");
-    EXPECT_EQ(dismissals, 0) << "not within the caller's call";
+    const int first = alert.Show("", "Leave?", "Leave", "Cancel");
+    EXPECT_GT(first, 0);
+    EXPECT_TRUE(answers.events.empty()) << "not within the caller's call";
     loop.Frames(1);
-    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(answers.events, std::vector<std::string>{"dismissed " + std::to_string(first)});
     EXPECT_TRUE(logs.Contains("[NativeAlert]"));
 
     RecordingPresenter presenter;
     alert.SetPresenter(&presenter);
-    alert.Show("Attention", "Log out?", "Log Out", "Cancel");
+    const int second = alert.Show("Attention", "Log out?", "Log Out", "Cancel");
+    EXPECT_GT(second, first) << "every question has a tag of its own";
     ASSERT_EQ(presenter.shown, (std::vector<std::string>{"Attention|Log out?|Log Out|Cancel"}));
     alert.Choose("Log Out");
+    alert.Choose("Log Out");
     loop.Frames(1);
-    EXPECT_EQ(chosen, (std::vector<std::string>{"Log Out"}));
-    EXPECT_EQ(dismissals, 1);
-    a.Dispose();
-    b.Dispose();
+    EXPECT_EQ(answers.events.size(), 2u) << "one answer per question";
+    EXPECT_EQ(answers.events.back(), std::to_string(second) + " Log Out");
+}
+
+TEST(NativeAlertDesktopTest, ANewQuestionReplacesTheOneOnScreenWhichHearsItsDismissalNextFrame) {
+    TestSupport::TestLoop loop;
+    NativeAlertDesktop alert;
+    RecordingPresenter presenter;
+    alert.SetPresenter(&presenter);
+    Answers answers(alert);
+
+    const int push = alert.Show("", "Allow notifications?", "Allow", "Don't allow");
+    const int leave = alert.Show("", "Leave?", "Leave", "Cancel");
+    EXPECT_TRUE(answers.events.empty());
+    EXPECT_EQ(alert.OpenQuestion(), leave);
+    loop.Frames(1);
+    EXPECT_EQ(answers.events, std::vector<std::string>{"dismissed " + std::to_string(push)});
+    alert.Dismiss();
+    EXPECT_EQ(answers.events.back(), "dismissed " + std::to_string(leave));
+    EXPECT_EQ(alert.OpenQuestion(), 0);
+    alert.Dismiss();
+    EXPECT_EQ(answers.events.size(), 2u) << "nothing on screen, nothing answered";
 }
 
 }  // namespace
