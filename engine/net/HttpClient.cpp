@@ -74,7 +74,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
             r.bytesExpected = static_cast<std::uint64_t>(length);
         }
     }
-    if (r.maxResponseBytes && r.bytesReceived > *r.maxResponseBytes) {
+    // An announced length past the cap is refused before its bytes are kept.
+    if (r.maxResponseBytes && (r.bytesReceived > *r.maxResponseBytes || r.bytesExpected > *r.maxResponseBytes)) {
         r.byteCapExceeded = true;
         return 0;  // ends the transfer with a write error
     }
@@ -191,6 +192,7 @@ struct HttpClient::Impl {
         if (viaSend) {
             t->timeout = r.timeoutSeconds ? *r.timeoutSeconds : requestTimeout;
             t->connectTimeout = connectTimeout;
+            if (!r.maxResponseBytes) r.maxResponseBytes = IHttpClient::MaxAnswerBytes;
         } else {
             t->timeout = r.timeoutSeconds.value_or(0);
         }
