@@ -19,6 +19,18 @@ TEST(Json, MalformedInputIsAnEmptyValueNotAnException) {
     }
 }
 
+TEST(Json, BytesAfterTheValueAreRefusedEvenBehindANul) {
+    using namespace std::string_literals;
+    for (const auto& text : {"{}\0{\"a\":1}"s, "{}\0"s, "{\"a\":1}\0garbage"s, "{} {}"s, "[1]x"s, "{\"a\":\"\0\"}"s}) {
+        std::string shown = text;
+        for (auto& c : shown) c = c == '\0' ? '@' : c;
+        EXPECT_FALSE(Json::Parse(text)) << shown;
+        EXPECT_FALSE(Json::ParseOrdered(text)) << shown;
+        EXPECT_FALSE(Json::ReadFlatTextObject(text)) << shown;
+    }
+    EXPECT_TRUE(Json::Parse("{} \n\t"));  // whitespace after the value is no byte of another value
+}
+
 TEST(Json, MembersAreFoundWithoutRegardToCaseExactMatchFirst) {
     auto v = *Json::Parse(R"({"GameId":"x","gameid":"exact","Count":"5","Ratio":1.5,"On":"TRUE","Obj":{}})");
     EXPECT_EQ(Json::String(v, "gameid"), "exact");
