@@ -6,6 +6,7 @@
 #include "engine/core/IClock.h"
 #include "engine/core/MainLoop.h"
 #include "engine/device/InternetReachability.h"
+#include "engine/media/PictureDecoder.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HubConnectionFactory.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -34,11 +35,13 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     if (const char* file = std::getenv("KORVANE_CA_FILE"); file && *file) extraCaFile = file;
     http = std::make_unique<Engine::HttpClient>(loop, Engine::HttpClient::Options{extraCaFile});
     hubs = std::make_unique<Engine::HubConnectionFactory>(*http, extraCaFile, &loop);
+    pictures = std::make_unique<Engine::PictureDecoder>(loop);
     reachability = std::make_unique<Engine::InternetReachability>();
     alert = std::make_unique<Gateway::NativeAlertDesktop>();
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
+    platform.BindInstance<Engine::PictureDecoder>(*pictures);
     platform.BindInstance<Engine::IHubConnectionFactory>(*hubs);
     platform.BindInstance<Engine::IClock>(loop.Clock());
     platform.BindInstance<Engine::IInternetReachability>(*reachability);
