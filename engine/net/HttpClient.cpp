@@ -469,6 +469,11 @@ struct HttpClient::Impl {
             Log::Info("[HttpClient] " + std::string(t.request->MethodName()) + " " +
                       Redaction::MaskAddress(t.request->url) + " failed: " + t.request->error);
         }
+        if (t.viaSend && t.request->byteCapExceeded) {
+            // The hook reports this as a request without an answer; the reason is said here once.
+            Log::Warning("[HttpClient] " + std::string(t.request->MethodName()) + " " +
+                         Redaction::MaskAddress(t.request->url) + " refused: " + t.request->error);
+        }
     }
 };
 

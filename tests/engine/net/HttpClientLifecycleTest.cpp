@@ -269,7 +269,7 @@ TEST_F(HttpLifecycleTest, PictureDownloadEnforcesItsByteCapWhileTheAnswerRuns) {
                      {"status", 200},
                      {"bodySize", 200000},
                      {"chunkBytes", 16384},
-                     {"intervalMs", 25},
+                     {"intervalMs", 150},
                      {"hold", true},
                      {"headers", {{"Content-Type", "image/png"}}}});
     server().Script({{"path", "/small.png"}, {"status", 200}, {"bodySize", 5000}});
@@ -331,6 +331,7 @@ TEST_F(HttpLifecycleTest, AnApiAnswerPastTheCapIsRefusedWhileItArrives) {
                          {"contentLength", c.announced},
                          {"headers", {{"Content-Type", "application/json"}}}});
         server().Script({{"path", "/small.json"}, {"status", 200}, {"bodySize", 4096}});
+        TestSupport::LogCapture log;
         Seen huge, small;
         client->Send(Get("/huge.json"), Record(huge));
         client->Send(Get("/small.json"), Record(small));
@@ -340,6 +341,7 @@ TEST_F(HttpLifecycleTest, AnApiAnswerPastTheCapIsRefusedWhileItArrives) {
         EXPECT_FALSE(huge.hadResponse);
         EXPECT_THAT(huge.error, HasSubstr("exceeded the limit of " + std::to_string(IHttpClient::MaxAnswerBytes)));
         EXPECT_LE(huge.bytes, IHttpClient::MaxAnswerBytes + 2 * 1024 * 1024);
+        EXPECT_TRUE(log.Contains("/huge.json refused: The answer exceeded the limit")) << log.AllText();
         EXPECT_EQ(small.state, HttpRequestState::Finished);
         EXPECT_EQ(small.body.size(), 4096u);
     }
