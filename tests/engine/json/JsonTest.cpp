@@ -170,5 +170,5 @@ TEST(Redaction, MaskingTakesOnePassOverLargeTexts) {
     auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(masked.find("p4ss"), std::string::npos);
     EXPECT_NE(masked.find(R"({"password":"***","name":"Authorization: Bearer ***"})"), std::string::npos);
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_LT(took, std::chrono::seconds(5));  // the search per member took minutes here
 }

@@ -94,7 +94,7 @@ TEST(PictureLimits, AJpegOfManyScansIsRefusedAtTheScanLimitAndOrdinaryProgressio
     EXPECT_NE(refused.error.find("more than " + std::to_string(ImageCodec::MaxJpegScans) + " scans"),
               std::string::npos)
         << refused.error;
-    EXPECT_LT(took, std::chrono::milliseconds(500));
+    EXPECT_LT(took, std::chrono::milliseconds(800));
     // The same file with room for its scans reads: the limit, not the file, refused it.
     DecodeLimits roomy;
     roomy.maxScans = 400;

@@ -218,11 +218,12 @@ TEST(Preferences, ALockedStoreIsWaitedForAndNeverMovedAside) {
     struct Case {
         const char* name;
         std::chrono::milliseconds releaseAfter;  // negative: held until the store has opened
+        std::chrono::milliseconds busyWait;      // of each of the store's attempts
         SqlitePreferences::Mode mode;
     };
     const Case cases[] = {
-        {"released while the store waits", 150ms, SqlitePreferences::Mode::ReadWrite},
-        {"held for longer than every attempt", -1ms, SqlitePreferences::Mode::MemoryOnly},
+        {"released while the store waits", 100ms, 500ms, SqlitePreferences::Mode::ReadWrite},
+        {"held for longer than every attempt", -1ms, 50ms, SqlitePreferences::Mode::MemoryOnly},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +242,7 @@ TEST(Preferences, ALockedStoreIsWaitedForAndNeverMovedAside) {
         }
         auto started = std::chrono::steady_clock::now();
         {
-            SqlitePreferences p(file, 100ms);
+            SqlitePreferences p(file, c.busyWait);
             EXPECT_EQ(p.CurrentMode(), c.mode);
             if (c.mode == SqlitePreferences::Mode::ReadWrite) {
                 EXPECT_EQ(p.GetString("RefreshToken"), "r-only-in-log");
