@@ -173,10 +173,10 @@ TEST(GameInfoEntityCodec, GeneratedRecordsReadBackAsTheyWereWritten) {
         return *Engine::Guid::Parse(text);
     };
     auto text = [&] {
-        static const std::vector<std::string> pieces = {"a", "Z", " ", "\"", "\\", "/", "{", "}", "\n", "\t",
+        static const std::vector<std::string> fragments = {"a", "Z", " ", "\"", "\\", "/", "{", "}", "\n", "\t",
                                                         "é", "✓", "😀", "\u00e9", "null", "0", ""};
         std::string out;
-        for (int64_t i = number(0, 6); i > 0; --i) out += pieces[static_cast<size_t>(number(0, 16))];
+        for (int64_t i = number(0, 6); i > 0; --i) out += fragments[static_cast<size_t>(number(0, 16))];
         return out;
     };
     auto category = [&] { return number(0, 1) ? PrizeCategory::Other : PrizeCategory::Cash; };

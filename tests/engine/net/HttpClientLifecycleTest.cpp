@@ -263,7 +263,7 @@ TEST_F(HttpLifecycleTest, ACallbackMaySendCancelOrDestroyTheClient) {
 }
 
 TEST_F(HttpLifecycleTest, PictureDownloadEnforcesItsByteCapWhileTheAnswerRuns) {
-    // 200,000 bytes in 16 KiB pieces, and the answer is then held open: only the cap can end it. The pieces
+    // 200,000 bytes in 16 KiB pieces, and the answer is then held open: only the cap can end it. The chunks
     // are far enough apart that a busy machine still delivers them in more than one frame.
     server().Script({{"path", "/big.png"},
                      {"status", 200},
