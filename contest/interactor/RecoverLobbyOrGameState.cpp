@@ -1,10 +1,14 @@
 #include "contest/interactor/RecoverLobbyOrGameState.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/prefs/IPreferences.h"
 #include "server/interactor/RebootApp.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Recovery"};
+}  // namespace
 
 void RecoverLobbyOrGameState::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Engine::IPreferences>(), resolve.Get<RebootApp>());
@@ -16,19 +20,19 @@ void RecoverLobbyOrGameState::Setup(Engine::IPreferences& prefs, RebootApp& rebo
 }
 
 void RecoverLobbyOrGameState::ResetLobbyRecord() {
-    Engine::Log::Info("[Recovery] JoinedToLobby Reset");
+    ClassLog.Info("JoinedToLobby Reset");
     CameFromRecoveryFromLobby = false;
     preferences->DeleteKey(LobbyDataForRecoverKey);
 }
 
 void RecoverLobbyOrGameState::ResetGameStartedRecord() {
-    Engine::Log::Info("[Recovery] GameStarted Reset");
+    ClassLog.Info("GameStarted Reset");
     CameFromRecoveryFromGame = false;
     preferences->DeleteKey(GameStartedDataForRecoverKey);
 }
 
 void RecoverLobbyOrGameState::ResetAndReboot() {
-    Engine::Log::Info("[Recovery] Reset and Reboot");
+    ClassLog.Info("Reset and Reboot");
     ResetLobbyRecord();
     ResetGameStartedRecord();
     rebootApp->Reboot();

@@ -4,14 +4,18 @@
 #include <cstdlib>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"MainLoop"};
+
 MainLoop* current = nullptr;
+uint64_t loopsMade = 0;
 }
 
-MainLoop::MainLoop(IClock& clock) : clock(&clock), scheduler(time) {
+MainLoop::MainLoop(IClock& clock) : clock(&clock), serial(++loopsMade), scheduler(time) {
     previous = current;
     current = this;
 }
@@ -23,7 +27,7 @@ MainLoop::~MainLoop() {
 
 MainLoop& MainLoop::Current() {
     if (!current) {
-        Log::Error("[MainLoop] no main loop exists");
+        ClassLog.Error("no main loop exists");
         std::abort();
     }
     return *current;

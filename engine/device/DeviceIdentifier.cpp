@@ -9,10 +9,14 @@
 #include <random>
 
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Device"};
+}  // namespace
 
 DeviceIdentifier::DeviceIdentifier(std::filesystem::path folder) {
     auto file = folder / FileName;
@@ -22,7 +26,7 @@ DeviceIdentifier::DeviceIdentifier(std::filesystem::path folder) {
     } else {
         value = MakeNew();
         stored = Write(file, value);
-        if (!stored) Log::Warning("[Device] The device identifier could not be stored; it lasts for this run only");
+        if (!stored) ClassLog.Warning("The device identifier could not be stored; it lasts for this run only");
     }
     // It signs the account in, so wherever a server echoes it (a log, a toast, telemetry) it is masked.
     Redaction::AddSecretValue(value);
@@ -48,7 +52,7 @@ std::optional<std::string> DeviceIdentifier::Read(const std::filesystem::path& f
     std::string text;
     std::getline(in, text);
     if (!IsWellFormed(text)) {
-        Log::Warning("[Device] The stored device identifier is unreadable; a new one is made");
+        ClassLog.Warning("The stored device identifier is unreadable; a new one is made");
         return std::nullopt;
     }
     return text;

@@ -7,10 +7,12 @@
 #include <chrono>
 
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Preferences"};
 
 int Primary(int code) { return code & 0xff; }
 bool IsCorrupt(int code) { return Primary(code) == SQLITE_NOTADB || Primary(code) == SQLITE_CORRUPT; }
@@ -69,22 +71,22 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path path, std::chrono::mi
             mode = Mode::ReadWrite;
             return;
         }
-        Log::Error("[Preferences] cannot start a new store (" + lastError + "); values live in memory only");
+        ClassLog.Error("cannot start a new store (" + lastError + "); values live in memory only");
         return;
     }
     if (IsBusy(rc)) {
-        Log::Error("[Preferences] the store is locked by another process (" + lastError +
+        ClassLog.Error("the store is locked by another process (" + lastError +
                    "); it is left untouched and values live in memory only for this run");
         return;
     }
     std::string reason = lastError;
     if (OpenReadOnly()) {
         mode = Mode::ReadOnly;
-        Log::Error("[Preferences] the store cannot be written (" + reason +
+        ClassLog.Error("the store cannot be written (" + reason +
                    "); it was read as it is and changes last for this run only");
         return;
     }
-    Log::Error("[Preferences] the store cannot be opened (" + reason + "); it is left untouched and values live in "
+    ClassLog.Error("the store cannot be opened (" + reason + "); it is left untouched and values live in "
                "memory only for this run");
 }
 
@@ -217,7 +219,7 @@ bool SqlitePreferences::MoveAside(const std::string& reason) {
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-        Log::Error("[Preferences] the store could not be read (" + reason + ") and could not be moved aside (" +
+        ClassLog.Error("the store could not be read (" + reason + ") and could not be moved aside (" +
                    ec.message() + "); it is left untouched and values live in memory only for this run");
         return false;
     }
@@ -229,13 +231,13 @@ bool SqlitePreferences::MoveAside(const std::string& reason) {
             // A journal left behind would be replayed into the new store: put the file back and start nothing.
             std::error_code back;
             std::filesystem::rename(aside, file, back);
-            Log::Error("[Preferences] the store could not be read (" + reason + ") and its " + suffix +
+            ClassLog.Error("the store could not be read (" + reason + ") and its " + suffix +
                        " file could not be moved aside (" + ec.message() +
                        "); values live in memory only for this run");
             return false;
         }
     }
-    Log::Error("[Preferences] the store could not be read (" + reason + "); moved aside to " + aside.string() +
+    ClassLog.Error("the store could not be read (" + reason + "); moved aside to " + aside.string() +
                " and started empty");
     return true;
 }
@@ -259,7 +261,7 @@ bool SqlitePreferences::Write(std::string_view key, const PreferenceValue& value
         sqlite3_bind_null(upsert, 4);
     }
     bool stored = sqlite3_step(upsert) == SQLITE_DONE;
-    if (!stored) Log::Error(std::string("[Preferences] cannot store a value: ") + sqlite3_errmsg(db));
+    if (!stored) ClassLog.Error(std::string("cannot store a value: ") + sqlite3_errmsg(db));
     sqlite3_reset(upsert);
     if (stored) cache.insert_or_assign(std::string(key), value);
     return stored;
@@ -293,7 +295,7 @@ bool SqlitePreferences::DeleteKey(std::string_view key) {
     sqlite3_reset(remove);
     sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     bool removed = sqlite3_step(remove) == SQLITE_DONE;
-    if (!removed) Log::Error(std::string("[Preferences] cannot delete a value: ") + sqlite3_errmsg(db));
+    if (!removed) ClassLog.Error(std::string("cannot delete a value: ") + sqlite3_errmsg(db));
     sqlite3_reset(remove);
     if (removed) {
         if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
@@ -307,7 +309,7 @@ bool SqlitePreferences::DeleteAll() {
         return false;
     }
     if (Exec("DELETE FROM prefs;") != SQLITE_OK) {
-        Log::Error("[Preferences] cannot delete the values: " + lastError);
+        ClassLog.Error("cannot delete the values: " + lastError);
         return false;
     }
     cache.clear();

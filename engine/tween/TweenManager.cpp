@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Tween"};
+
 TweenManager* current = nullptr;
 Ease defaultEase = Ease::OutQuad;
 }  // namespace
@@ -25,7 +28,7 @@ TweenManager::~TweenManager() {
 
 TweenManager& TweenManager::Current() {
     if (!current) {
-        Log::Error("[Tween] no tween manager exists");
+        ClassLog.Error("no tween manager exists");
         std::abort();
     }
     return *current;
@@ -70,7 +73,9 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     int count = 0;
     auto list = tweens;
     for (auto& t : list) {
-        if (t->killed || t->parent || t->target != target) continue;
+        // A tween whose owner has ended is gone, though it waits for the next update to be dropped: its target
+        // address may already belong to a new object.
+        if (t->killed || t->parent || t->target != target || t->LinkDead()) continue;
         t->Kill(complete);
         ++count;
     }
@@ -98,7 +103,7 @@ size_t TweenManager::ActiveCount() const {
 
 bool TweenManager::IsTweening(const void* target) const {
     for (auto& t : tweens) {
-        if (!t->killed && !t->parent && t->target == target && !t->paused) return true;
+        if (!t->killed && !t->parent && t->target == target && !t->paused && !t->LinkDead()) return true;
     }
     return false;
 }
