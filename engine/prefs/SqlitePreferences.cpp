@@ -214,7 +214,8 @@ bool SqlitePreferences::MoveAside(const std::string& reason) {
     auto base = WithSuffix(file, ".unreadable-" + stamp);
     auto aside = base;
     for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm")); ++n) {
-        aside = WithSuffix(base, "-" + std::to_string(n));
+        const std::string number = std::to_string(n);
+        aside = WithSuffix(base, "-" + number);
     }
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);

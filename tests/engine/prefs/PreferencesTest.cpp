@@ -391,7 +391,8 @@ TEST(Preferences, KillsAtRandomMomentsLoseNoAcknowledgedValue) {
             ::close(acks[0]);
             SqlitePreferences p(file);
             for (int64_t n = p.GetInt("counter") + 1;; ++n) {
-                if (!p.SetInt("counter", n) || !p.SetString("token", "t" + std::to_string(n))) _exit(3);
+                const std::string number = std::to_string(n);
+                if (!p.SetInt("counter", n) || !p.SetString("token", "t" + number)) _exit(3);
                 if (::write(acks[1], &n, sizeof n) != sizeof n) _exit(2);
             }
         }
@@ -413,7 +414,8 @@ TEST(Preferences, KillsAtRandomMomentsLoseNoAcknowledgedValue) {
         // Each pair of writes is two transactions: the token is the counter's or, after a kill between them, one
         // behind it.
         auto token = p.GetString("token");
-        EXPECT_TRUE(token == "t" + std::to_string(counter) || token == "t" + std::to_string(counter - 1)) << token;
+        const std::string now = std::to_string(counter), before = std::to_string(counter - 1);
+        EXPECT_TRUE(token == "t" + now || token == "t" + before) << token;
         acknowledged = counter;
     }
 }
