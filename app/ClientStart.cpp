@@ -11,6 +11,7 @@
 #include "engine/device/InternetReachability.h"
 #include "engine/device/LocalNotificationScheduler.h"
 #include "engine/device/WebAddressOpener.h"
+#include "engine/media/PictureDecoder.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HubConnectionFactory.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -29,6 +30,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     if (const char* file = std::getenv("KORVANE_CA_FILE"); file && *file) extraCaFile = file;
     http = std::make_unique<Engine::HttpClient>(loop, Engine::HttpClient::Options{extraCaFile});
     hubs = std::make_unique<Engine::HubConnectionFactory>(*http, extraCaFile, &loop);
+    pictures = std::make_unique<Engine::PictureDecoder>(loop);
     reachability = std::make_unique<Engine::InternetReachability>();
     alert = std::make_unique<Gateway::NativeAlertDesktop>();
     notifications = std::make_unique<Engine::DesktopNotifications>(Engine::DesktopNotifications::Options{}, &loop);
@@ -38,6 +40,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
+    platform.BindInstance<Engine::PictureDecoder>(*pictures);
     platform.BindInstance<Engine::IHubConnectionFactory>(*hubs);
     platform.BindInstance<Engine::IClock>(loop.Clock());
     platform.BindInstance<Engine::IInternetReachability>(*reachability);

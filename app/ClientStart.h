@@ -12,6 +12,7 @@ class HubConnectionFactory;
 class IPreferences;
 class InternetReachability;
 class MainLoop;
+class PictureDecoder;
 class SceneManager;
 class TweenManager;
 }  // namespace Engine
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<Engine::TweenManager> tweens;
     std::unique_ptr<Engine::IPreferences> preferences;
     std::unique_ptr<Engine::HttpClient> http;
+    std::unique_ptr<Engine::PictureDecoder> pictures;
     std::unique_ptr<Engine::HubConnectionFactory> hubs;
     std::unique_ptr<Engine::InternetReachability> reachability;
     std::unique_ptr<Gateway::NativeAlertDesktop> alert;

@@ -3,6 +3,11 @@
 // Any method; the reply is JSON: method, url, path, query, headers (pairs in order as received), body (text),
 // bodyBase64, form (pairs in order) and multipart parts (name, filename, contentType, size, base64).
 // /echo-status/<code>: an empty answer with that status (its standard reason phrase).
+// /echo-secrets: a configuration-like answer that hands the credentials of its form back the way a careless
+// server would: "Username" (the device identifier) as a member and inside a sentence; "idToken",
+// "clientSecret" and "connectionToken" as members; "newPassword" after an escaped quote; the connection token
+// as the "id" of a hub address; the "cookie" field in a Set-Cookie header and the "apiKey" field in an
+// x-api-key header.
 
 module.exports = function register(app) {
   const echo = (req, res) => {
@@ -28,5 +33,19 @@ module.exports = function register(app) {
     });
   };
   app.all(/^\/echo(\/.*)?$/, echo);
+  app.all('/echo-secrets', (req, res) => {
+    const form = Object.fromEntries(req.formPairs || []);
+    if (form.cookie) res.set('Set-Cookie', `session=${form.cookie}; Path=/; HttpOnly`);
+    if (form.apiKey) res.set('x-api-key', form.apiKey);
+    res.json({
+      deviceId: form.Username,
+      welcome: `Signed in as ${form.Username}.`,
+      idToken: form.idToken,
+      clientSecret: form.clientSecret,
+      connectionToken: form.connectionToken,
+      hub: `wss://127.0.0.1/hubs/game?id=${form.connectionToken}&negotiateVersion=1`,
+      newPassword: `quote"${form.newPassword}`,
+    });
+  });
   app.all('/echo-status/:code', (req, res) => res.status(Number(req.params.code) || 500).end());
 };

@@ -1,131 +1,261 @@
 #include "engine/core/Redaction.h"
 
-#include "engine/core/AsciiText.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <mutex>
+
+#include "engine/core/AsciiText.h"
 
 namespace Engine {
 namespace {
 
-bool IEquals(std::string_view a, std::string_view b) { return AsciiText::EqualsIgnoreCase(a, b); }
+enum class Kind {
+    Member,         // name=value, "name":"value", name: value
+    CookieLine,     // like a member, but a bare value runs to the end of the line (cookie attributes included)
+    Bearer,         // "Bearer", spaces, a token
+    Authorization,  // Authorization: <scheme and credentials>
+    QueryId,        // ?id=value or &id=value in an address
+};
 
-size_t IFind(std::string_view haystack, std::string_view needle, size_t from) {
-    return AsciiText::FindIgnoreCase(haystack, needle, from);
+struct Rule {
+    std::string_view name;
+    Kind kind;
+};
+
+constexpr std::array<Rule, 17> Rules = {{
+    {"access_token", Kind::Member},
+    {"refresh_token", Kind::Member},
+    {"id_token", Kind::Member},
+    {"client_secret", Kind::Member},
+    {"password", Kind::Member},
+    {"newPassword", Kind::Member},
+    {"token", Kind::Member},
+    {"accessToken", Kind::Member},
+    {"refreshToken", Kind::Member},
+    {"idToken", Kind::Member},
+    {"clientSecret", Kind::Member},
+    {"connectionToken", Kind::Member},
+    {"x-api-key", Kind::Member},
+    {"set-cookie", Kind::CookieLine},
+    {"bearer", Kind::Bearer},
+    {"authorization", Kind::Authorization},
+    {"id", Kind::QueryId},
+}};
+
+// Header names whose whole value is a credential.
+constexpr std::array<std::string_view, 4> SecretHeaders = {"Authorization", "Set-Cookie", "Cookie", "x-api-key"};
+
+std::mutex secretValuesLock;
+std::vector<std::string>& SecretValues() {
+    static std::vector<std::string> values;
+    return values;
 }
 
-// Query or form members whose values are secrets: name=value up to '&', whitespace or a quote.
-// The camel-case forms travel in hub negotiation replies ({"url": ..., "accessToken": ...}).
-constexpr std::array<std::string_view, 7> SecretMembers = {"access_token", "refresh_token", "client_secret",
-                                                           "password",     "id_token",      "accessToken",
-                                                           "refreshToken"};
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c) { return IsWordChar(c) || c == '-'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-void MaskMemberValues(std::string& text) {
-    for (auto name : SecretMembers) {
-        size_t pos = 0;
-        while ((pos = IFind(text, name, pos)) != std::string::npos) {
-            size_t after = pos + name.size();
-            bool boundaryBefore = pos == 0 || !(std::isalnum(static_cast<unsigned char>(text[pos - 1])) ||
-                                                text[pos - 1] == '_');
-            if (!boundaryBefore || after >= text.size()) {
-                pos = after;
+bool EndsBareValue(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || c == '&' || c == '"' || c == '\'' || c == ',' || c == ';' ||
+           c == '}' || c == ')' || c == ']' || c == '\\';
+}
+bool EndsBearerToken(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || c == '"' || c == '\'' || c == ',' || c == '&' || c == ';' ||
+           c == '}' || c == '\\';
+}
+bool EndsCredentials(char c) {
+    return c == '\n' || c == '\r' || c == '"' || c == '\'' || c == ',' || c == '&' || c == ';' || c == '}' ||
+           c == '\\';
+}
+bool EndsLine(char c) { return c == '\n' || c == '\r'; }
+
+// One pass over the text: each byte is copied or masked once, and the names are tried only where a word starts,
+// so the cost grows with the length of the text alone.
+class Masker {
+public:
+    Masker(std::string_view text, size_t limit, const std::vector<std::string>& known)
+        : text(text), end(std::min(limit, text.size())), known(known) {
+        for (const auto& rule : Rules) firstChars[static_cast<unsigned char>(AsciiText::Lower(rule.name[0]))] = true;
+        out.reserve(end + 16);
+    }
+
+    std::string Run() {
+        size_t i = 0;
+        while (i < end) {
+            if (size_t length = KnownValueAt(i)) {
+                out += Redaction::Mask;
+                i += length;
                 continue;
             }
-            size_t valueStart = std::string::npos;
-            if (text[after] == '=') {
-                valueStart = after + 1;
-            } else if (text[after] == '"' || text[after] == '\'') {
-                // JSON member: "access_token": "value"
-                size_t colon = text.find_first_not_of(" \t", after + 1);
-                if (colon != std::string::npos && text[colon] == ':') {
-                    size_t q = text.find_first_not_of(" \t", colon + 1);
-                    if (q != std::string::npos && (text[q] == '"' || text[q] == '\'')) {
-                        size_t end = text.find(text[q], q + 1);
-                        if (end == std::string::npos) end = text.size();
-                        text.replace(q + 1, end - q - 1, Redaction::Mask);
-                        pos = q + 1 + Redaction::Mask.size();
-                        continue;
-                    }
-                }
-            } else {
-                // "name: value" or "name = value"; a plain word after the name ("password sent") is no value.
-                size_t sep = text.find_first_not_of(" \t", after);
-                if (sep != std::string::npos && (text[sep] == ':' || text[sep] == '=')) {
-                    size_t v = text.find_first_not_of(" \t", sep + 1);
-                    if (v != std::string::npos) valueStart = v;
+            if ((i == 0 || !IsNameChar(text[i - 1])) && firstChars[static_cast<unsigned char>(AsciiText::Lower(text[i]))]) {
+                if (size_t next = TryRules(i)) {
+                    i = next;
+                    continue;
                 }
             }
-            if (valueStart == std::string::npos) {
-                pos = after;
-                continue;
-            }
-            size_t end = valueStart;
-            while (end < text.size() && text[end] != '&' && text[end] != '"' && text[end] != '\'' &&
-                   !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ',' && text[end] != ';' &&
-                   text[end] != '}' && text[end] != ')') {
-                ++end;
-            }
-            if (end > valueStart) text.replace(valueStart, end - valueStart, Redaction::Mask);
-            pos = valueStart + Redaction::Mask.size();
+            out.push_back(text[i++]);
         }
+        return std::move(out);
     }
-}
 
-// "Authorization: Bearer xyz", "Authorization=Bearer xyz", "\"Authorization\":\"Bearer xyz\"", also a bare
-// "Bearer xyz" anywhere.
-void MaskAuthorization(std::string& text) {
-    size_t pos = 0;
-    while ((pos = IFind(text, "bearer ", pos)) != std::string::npos) {
-        size_t start = pos + 7;
-        size_t end = start;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"' &&
-               text[end] != '\'' && text[end] != ',' && text[end] != '&' && text[end] != ';' && text[end] != '}') {
-            ++end;
+private:
+    size_t KnownValueAt(size_t i) const {
+        for (const auto& value : known) {
+            if (text.size() - i >= value.size() && AsciiText::Lower(text[i]) == value[0] &&
+                AsciiText::EqualsIgnoreCase(text.substr(i, value.size()), value)) {
+                return value.size();
+            }
         }
-        if (end > start && text.compare(start, end - start, Redaction::Mask) != 0) {
-            text.replace(start, end - start, Redaction::Mask);
-        }
-        pos = start + Redaction::Mask.size();
+        return 0;
     }
-    pos = 0;
-    while ((pos = IFind(text, "authorization", pos)) != std::string::npos) {
-        size_t v = pos + 13;
-        while (v < text.size() && (text[v] == '"' || text[v] == '\'' || text[v] == ':' || text[v] == '=' ||
-                                   text[v] == ' ' || text[v] == '\t')) {
-            ++v;
+
+    bool NameAt(size_t i, std::string_view name) const {
+        if (text.size() - i < name.size() || !AsciiText::EqualsIgnoreCase(text.substr(i, name.size()), name)) {
+            return false;
         }
-        if (IFind(text.substr(v, 7), "bearer ", 0) == 0) {  // handled above
-            pos = v;
-            continue;
-        }
-        size_t end = v;
-        while (end < text.size() && text[end] != '\n' && text[end] != '"' && text[end] != '\'' && text[end] != ',' &&
-               text[end] != '&' && text[end] != ';' && text[end] != '}') {
-            ++end;
-        }
-        if (end > v && text.compare(v, end - v, Redaction::Mask) != 0) text.replace(v, end - v, Redaction::Mask);
-        pos = v + Redaction::Mask.size();
+        size_t after = i + name.size();
+        return after == text.size() || !IsNameChar(text[after]);
     }
-}
+
+    size_t SkipBlanks(size_t k) const {
+        while (k < end && IsBlank(text[k])) ++k;
+        return k;
+    }
+
+    // Copies text[from, valueStart) and the mask for text[valueStart, valueEnd); where to go on.
+    size_t Emit(size_t from, size_t valueStart, size_t valueEnd) {
+        out.append(text.substr(from, valueStart - from));
+        if (valueEnd > valueStart) out += Redaction::Mask;
+        return valueEnd;
+    }
+
+    // The end of a quoted value opened at `open` (the quote), escapes honoured: the closing quote's place, or the
+    // end of what is read.
+    size_t QuotedEnd(size_t open) const {
+        char quote = text[open];
+        size_t m = open + 1;
+        while (m < end && text[m] != quote) m += text[m] == '\\' ? 2 : 1;
+        return std::min(m, end);
+    }
+
+    template <typename Stop>
+    size_t BareEnd(size_t k, Stop stop) const {
+        while (k < end && !stop(text[k])) ++k;
+        return k;
+    }
+
+    size_t TryRules(size_t i) {
+        for (const auto& rule : Rules) {
+            if (!NameAt(i, rule.name)) continue;
+            size_t next = 0;
+            switch (rule.kind) {
+                case Kind::Member: next = MemberValue(i, rule.name.size(), EndsBareValue); break;
+                case Kind::CookieLine: next = MemberValue(i, rule.name.size(), EndsLine); break;
+                case Kind::Bearer: next = BearerToken(i); break;
+                case Kind::Authorization: next = Credentials(i); break;
+                case Kind::QueryId: next = QueryId(i); break;
+            }
+            if (next) return next;
+        }
+        return 0;
+    }
+
+    template <typename Stop>
+    size_t MemberValue(size_t i, size_t nameLength, Stop stop) {
+        size_t k = i + nameLength;
+        bool quotedName = false;
+        if (k + 1 < end && text[k] == '\\' && text[k + 1] == '"') {
+            k += 2;
+            quotedName = true;
+        } else if (k < end && (text[k] == '"' || text[k] == '\'')) {
+            ++k;
+            quotedName = true;
+        }
+        k = SkipBlanks(k);
+        if (k >= end || (text[k] != ':' && text[k] != '=')) return 0;
+        k = SkipBlanks(k + 1);
+        if (k >= end) return 0;
+        if (text[k] == '"' || text[k] == '\'') return Emit(i, k + 1, QuotedEnd(k));
+        if (k + 1 < end && text[k] == '\\' && text[k + 1] == '"') {
+            // A member of JSON written inside a JSON text: the value runs to the next escaped quote.
+            size_t m = k + 2;
+            while (m < end && text[m] != '"') ++m;
+            if (m < end && text[m - 1] == '\\') --m;
+            return Emit(i, k + 2, m);
+        }
+        if (quotedName) return 0;  // null, a number or true: no secret to hide
+        size_t m = BareEnd(k, stop);
+        return m > k ? Emit(i, k, m) : 0;
+    }
+
+    size_t BearerToken(size_t i) {
+        size_t k = i + 6;
+        if (k >= end || !IsBlank(text[k])) return 0;
+        k = SkipBlanks(k);
+        size_t m = BareEnd(k, EndsBearerToken);
+        return m > k ? Emit(i, k, m) : 0;
+    }
+
+    size_t Credentials(size_t i) {
+        size_t k = i + 13;
+        bool separated = false;
+        while (k < end && (text[k] == '"' || text[k] == '\'' || text[k] == ':' || text[k] == '=' || IsBlank(text[k]) ||
+                           text[k] == '\\')) {
+            separated = separated || text[k] == ':' || text[k] == '=';
+            ++k;
+        }
+        if (!separated || k >= end) return 0;
+        if (NameAt(k, "bearer")) {
+            // The token after the scheme is masked by the bearer rule where the loop goes on.
+            out.append(text.substr(i, k - i));
+            return k;
+        }
+        size_t m = BareEnd(k, EndsCredentials);
+        return m > k ? Emit(i, k, m) : 0;
+    }
+
+    size_t QueryId(size_t i) {
+        if (i == 0 || (text[i - 1] != '?' && text[i - 1] != '&') || i + 2 >= end || text[i + 2] != '=') return 0;
+        size_t m = BareEnd(i + 3, EndsBareValue);
+        return m > i + 3 ? Emit(i, i + 3, m) : 0;
+    }
+
+    std::string_view text;
+    size_t end;
+    const std::vector<std::string>& known;
+    std::array<bool, 256> firstChars{};
+    std::string out;
+};
 
 }  // namespace
 
-std::string Redaction::MaskSecrets(std::string_view input) {
-    std::string text(input);
-    MaskAuthorization(text);
-    MaskMemberValues(text);
-    return text;
+std::string Redaction::MaskSecrets(std::string_view text) { return MaskSecrets(text, text.size()); }
+
+std::string Redaction::MaskSecrets(std::string_view text, size_t maxInputBytes) {
+    std::vector<std::string> known;
+    {
+        std::lock_guard<std::mutex> hold(secretValuesLock);
+        known = SecretValues();
+    }
+    return Masker(text, maxInputBytes, known).Run();
 }
 
 std::string Redaction::MaskAddress(std::string_view address) { return MaskSecrets(address); }
+
+bool Redaction::IsSecretHeader(std::string_view name) {
+    return std::any_of(SecretHeaders.begin(), SecretHeaders.end(),
+                       [&](std::string_view secret) { return AsciiText::EqualsIgnoreCase(name, secret); });
+}
 
 std::vector<std::pair<std::string, std::string>> Redaction::MaskHeaders(
     const std::vector<std::pair<std::string, std::string>>& headers) {
     auto out = headers;
     for (auto& [name, value] : out) {
-        if (IEquals(name, "Authorization")) {
-            value = IFind(value, "bearer ", 0) == 0 ? "Bearer " + std::string(Mask) : std::string(Mask);
+        if (AsciiText::EqualsIgnoreCase(name, "Authorization")) {
+            value = AsciiText::FindIgnoreCase(value, "bearer ", 0) == 0 ? "Bearer " + std::string(Mask) : std::string(Mask);
+        } else if (IsSecretHeader(name)) {
+            value = std::string(Mask);
         } else {
             value = MaskSecrets(value);
         }
@@ -134,5 +264,20 @@ std::vector<std::pair<std::string, std::string>> Redaction::MaskHeaders(
 }
 
 std::string Redaction::MaskValue(std::string_view value) { return value.empty() ? std::string() : std::string(Mask); }
+
+void Redaction::AddSecretValue(std::string_view value) {
+    if (value.size() < MinimumSecretValueLength) return;
+    std::lock_guard<std::mutex> hold(secretValuesLock);
+    auto lower = AsciiText::ToLower(value);
+    auto& values = SecretValues();
+    if (std::find(values.begin(), values.end(), lower) == values.end()) values.push_back(std::move(lower));
+}
+
+void Redaction::RemoveSecretValue(std::string_view value) {
+    std::lock_guard<std::mutex> hold(secretValuesLock);
+    auto lower = AsciiText::ToLower(value);
+    auto& values = SecretValues();
+    values.erase(std::remove(values.begin(), values.end(), lower), values.end());
+}
 
 }  // namespace Engine

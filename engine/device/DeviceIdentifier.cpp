@@ -10,6 +10,7 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/PrivateFile.h"
+#include "engine/core/Redaction.h"
 #include "engine/core/TaggedLog.h"
 
 namespace Engine {
@@ -23,11 +24,13 @@ DeviceIdentifier::DeviceIdentifier(std::filesystem::path folder) {
     if (auto existing = Read(file)) {
         value = *existing;
         stored = true;
-        return;
+    } else {
+        value = MakeNew();
+        stored = Write(file, value);
+        if (!stored) ClassLog.Warning("The device identifier could not be stored; it lasts for this run only");
     }
-    value = MakeNew();
-    stored = Write(file, value);
-    if (!stored) ClassLog.Warning("The device identifier could not be stored; it lasts for this run only");
+    // It signs the account in, so wherever a server echoes it (a log, a toast, telemetry) it is masked.
+    Redaction::AddSecretValue(value);
 }
 
 std::string DeviceIdentifier::ForThisInstall() {

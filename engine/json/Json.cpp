@@ -38,6 +38,12 @@ std::optional<double> ParseDouble(std::string_view s) {
 }  // namespace
 
 std::optional<nlohmann::json> Json::Parse(std::string_view text, std::string* error) {
+    // The parser takes a NUL byte for the end of the input and would read "{}" NUL "..." as "{}"; JSON text
+    // never holds a raw NUL, so a text with one is refused whole.
+    if (text.find('\0') != std::string_view::npos) {
+        if (error) *error = "malformed JSON";
+        return std::nullopt;
+    }
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) {
         if (error) *error = "malformed JSON";
@@ -47,6 +53,10 @@ std::optional<nlohmann::json> Json::Parse(std::string_view text, std::string* er
 }
 
 std::optional<nlohmann::ordered_json> Json::ParseOrdered(std::string_view text, std::string* error) {
+    if (text.find('\0') != std::string_view::npos) {
+        if (error) *error = "malformed JSON";
+        return std::nullopt;
+    }
     auto value = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) {
         if (error) *error = "malformed JSON";

@@ -10,10 +10,52 @@ namespace Engine {
 
 namespace {
 constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+DecodedPixels PngFailure(std::string text) {
+    DecodedPixels failed;
+    failed.error = "PNG: " + std::move(text);
+    return failed;
+}
+
+// libpng's simplified interface keeps its error jumps inside the library and reports failure as a return
+// value with a message, so no longjmp ever crosses our frames.
+DecodedPixels DecodePngPixels(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    if (bytes.empty()) {
+        DecodedPixels failed;
+        failed.error = "no image bytes";
+        return failed;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        std::string error = image.message;
+        png_image_free(&image);
+        return PngFailure(error);
+    }
+    if (!ImageCodec::SizeAllowed(image.width, image.height, limits)) {
+        png_image_free(&image);
+        return PngFailure("picture too large");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    DecodedPixels out;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        std::string error = image.message;
+        png_image_free(&image);
+        return PngFailure(error);
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return out;
+}
+
 }  // namespace
 
-bool ImageCodec::SizeAllowed(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
+bool ImageCodec::SizeAllowed(int64_t width, int64_t height, const DecodeLimits& limits) {
+    return width > 0 && height > 0 && width <= limits.maxSide && height <= limits.maxSide &&
+           width * height <= limits.maxPixels && width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
 }
 
 ImageFormat ImageCodec::Sniff(std::span<const uint8_t> bytes) {
@@ -22,48 +64,36 @@ ImageFormat ImageCodec::Sniff(std::span<const uint8_t> bytes) {
     return ImageFormat::Unknown;
 }
 
-DecodedImage ImageCodec::Decode(std::span<const uint8_t> bytes) {
+DecodedPixels ImageCodec::DecodePixels(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
     switch (Sniff(bytes)) {
         case ImageFormat::Png:
-            return DecodePng(bytes);
+            return DecodePngPixels(bytes, limits);
         case ImageFormat::Jpeg:
-            return DecodeJpeg(bytes);
+            return JpegCodec::DecodePixels(bytes, limits);
         case ImageFormat::Unknown:
             break;
     }
-    return {nullptr, bytes.empty() ? "no image bytes" : "not a PNG or JPEG image"};
+    DecodedPixels failed;
+    failed.error = bytes.empty() ? "no image bytes" : "not a PNG or JPEG image";
+    return failed;
 }
 
-// libpng's simplified interface keeps its error jumps inside the library and reports failure as a return
-// value with a message, so no longjmp ever crosses our frames.
-DecodedImage ImageCodec::DecodePng(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return {nullptr, "no image bytes"};
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        std::string error = std::string("PNG: ") + image.message;
-        png_image_free(&image);
-        return {nullptr, error};
-    }
-    if (!SizeAllowed(image.width, image.height)) {
-        png_image_free(&image);
-        return {nullptr, "PNG: picture too large"};
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        std::string error = std::string("PNG: ") + image.message;
-        png_image_free(&image);
-        return {nullptr, error};
-    }
-    const int w = static_cast<int>(image.width);
-    const int h = static_cast<int>(image.height);
-    png_image_free(&image);
-    return {Texture::Create(w, h, std::move(pixels)), {}};
+DecodedImage ImageCodec::ToImage(DecodedPixels pixels) {
+    if (!pixels) return {nullptr, pixels.error.empty() ? "no picture" : std::move(pixels.error)};
+    return {Texture::Create(pixels.width, pixels.height, std::move(pixels.rgba)), {}};
 }
 
-DecodedImage ImageCodec::DecodeJpeg(std::span<const uint8_t> bytes) { return JpegCodec::Decode(bytes); }
+DecodedImage ImageCodec::Decode(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    return ToImage(DecodePixels(bytes, limits));
+}
+
+DecodedImage ImageCodec::DecodePng(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    return ToImage(DecodePngPixels(bytes, limits));
+}
+
+DecodedImage ImageCodec::DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    return ToImage(JpegCodec::DecodePixels(bytes, limits));
+}
 
 std::optional<std::vector<uint8_t>> ImageCodec::EncodePng(const Texture& texture) {
     if (texture.Empty()) return std::nullopt;

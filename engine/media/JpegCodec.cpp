@@ -39,6 +39,23 @@ void PrepareErrors(JpegError& error) {
     error.message[0] = '\0';
 }
 
+// Called by the library before each step of reading the scans: a picture of more scans than allowed is
+// refused at the first scan past the limit, before its pass over the picture.
+struct ScanWatch {
+    jpeg_progress_mgr manager;
+    int maxScans;
+};
+
+extern "C" void JpegProgress(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > watch->maxScans) {
+        auto* error = reinterpret_cast<JpegError*>(info->err);
+        std::snprintf(error->message, sizeof error->message, "more than %d scans", watch->maxScans);
+        std::longjmp(error->jump, 1);
+    }
+}
+
 struct RawPicture {
     unsigned char* pixels;  // malloc'd RGBA rows
     int width;
@@ -46,12 +63,13 @@ struct RawPicture {
     char message[JMSG_LENGTH_MAX];
 };
 
-bool SizeOk(JDIMENSION w, JDIMENSION h) { return ImageCodec::SizeAllowed(w, h); }
-
 // Returns 1 with out->pixels set, or 0 with out->message set. Nothing here may have a destructor.
-int DecodeRaw(const unsigned char* data, unsigned long size, RawPicture* out) {
+int DecodeRaw(const unsigned char* data, unsigned long size, const DecodeLimits* limits, RawPicture* out) {
     jpeg_decompress_struct info;
     JpegError error;
+    ScanWatch watch{};
+    watch.manager.progress_monitor = JpegProgress;
+    watch.maxScans = limits->maxScans;
     out->pixels = nullptr;
     out->width = out->height = 0;
     out->message[0] = '\0';
@@ -66,9 +84,10 @@ int DecodeRaw(const unsigned char* data, unsigned long size, RawPicture* out) {
         return 0;
     }
     jpeg_create_decompress(&info);
+    info.progress = &watch.manager;
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
-    if (!SizeOk(info.image_width, info.image_height)) {
+    if (!ImageCodec::SizeAllowed(info.image_width, info.image_height, *limits)) {
         std::strcpy(out->message, "picture too large");
         jpeg_destroy_decompress(&info);
         return 0;
@@ -132,16 +151,27 @@ int EncodeRaw(const unsigned char* rgba, int width, int height, int quality, Raw
 
 }  // namespace
 
-DecodedImage JpegCodec::Decode(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return {nullptr, "no image bytes"};
+DecodedPixels JpegCodec::DecodePixels(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    DecodedPixels out;
+    if (bytes.empty()) {
+        out.error = "no image bytes";
+        return out;
+    }
     RawPicture raw;
-    if (!DecodeRaw(bytes.data(), static_cast<unsigned long>(bytes.size()), &raw)) {
-        return {nullptr, std::string("JPEG: ") + raw.message};
+    if (!DecodeRaw(bytes.data(), static_cast<unsigned long>(bytes.size()), &limits, &raw)) {
+        out.error = std::string("JPEG: ") + raw.message;
+        return out;
     }
     const size_t size = static_cast<size_t>(raw.width) * raw.height * 4;
-    std::vector<uint8_t> pixels(raw.pixels, raw.pixels + size);
+    out.rgba.assign(raw.pixels, raw.pixels + size);
     std::free(raw.pixels);
-    return {Texture::Create(raw.width, raw.height, std::move(pixels)), {}};
+    out.width = raw.width;
+    out.height = raw.height;
+    return out;
+}
+
+DecodedImage JpegCodec::Decode(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    return ImageCodec::ToImage(DecodePixels(bytes, limits));
 }
 
 std::optional<std::vector<uint8_t>> JpegCodec::Encode(const Texture& texture, int quality) {

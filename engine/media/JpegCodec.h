@@ -13,7 +13,9 @@ namespace Engine {
 // only after the jump can no longer happen.
 class JpegCodec {
 public:
-    static DecodedImage Decode(std::span<const uint8_t> bytes);
+    static DecodedImage Decode(std::span<const uint8_t> bytes, const DecodeLimits& limits = {});
+    // No texture is made: safe on any thread.
+    static DecodedPixels DecodePixels(std::span<const uint8_t> bytes, const DecodeLimits& limits = {});
     static std::optional<std::vector<uint8_t>> Encode(const Texture& texture, int quality);
 };
 

@@ -76,7 +76,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
             r.bytesExpected = static_cast<std::uint64_t>(length);
         }
     }
-    if (r.maxResponseBytes && r.bytesReceived > *r.maxResponseBytes) {
+    // An announced length past the cap is refused before its bytes are kept.
+    if (r.maxResponseBytes && (r.bytesReceived > *r.maxResponseBytes || r.bytesExpected > *r.maxResponseBytes)) {
         r.byteCapExceeded = true;
         return 0;  // ends the transfer with a write error
     }
@@ -193,6 +194,7 @@ struct HttpClient::Impl {
         if (viaSend) {
             t->timeout = r.timeoutSeconds ? *r.timeoutSeconds : requestTimeout;
             t->connectTimeout = connectTimeout;
+            if (!r.maxResponseBytes) r.maxResponseBytes = IHttpClient::MaxAnswerBytes;
         } else {
             t->timeout = r.timeoutSeconds.value_or(0);
         }
@@ -468,6 +470,11 @@ struct HttpClient::Impl {
         if (t.request->state == HttpRequestState::Error && !t.viaSend && !t.request->byteCapExceeded) {
             ClassLog.Info(std::string(t.request->MethodName()) + " " +
                           Redaction::MaskAddress(t.request->url) + " failed: " + t.request->error);
+        }
+        if (t.viaSend && t.request->byteCapExceeded) {
+            // The hook reports this as a request without an answer; the reason is said here once.
+            Log::Warning("[HttpClient] " + std::string(t.request->MethodName()) + " " +
+                         Redaction::MaskAddress(t.request->url) + " refused: " + t.request->error);
         }
     }
 };

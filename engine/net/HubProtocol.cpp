@@ -41,7 +41,8 @@ std::optional<json> ParseObject(std::string_view text, std::string* problem) {
         if (problem) *problem = "nested too deeply";
         return std::nullopt;
     }
-    json value = json::parse(text, nullptr, false);
+    // The parser stops at a NUL byte as if the input ended there; a record with one is no JSON object.
+    json value = text.find('\0') == std::string_view::npos ? json::parse(text, nullptr, false) : json(json::value_t::discarded);
     if (value.is_discarded()) {
         if (problem) *problem = "not JSON";
         return std::nullopt;

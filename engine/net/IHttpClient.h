@@ -28,12 +28,16 @@ class IHttpClient {
 public:
     static constexpr double DefaultRequestTimeoutSeconds = 60;
     static constexpr double DefaultConnectTimeoutSeconds = 20;
+    // The largest answer body a request sent through Send takes unless it sets its own maxResponseBytes: API
+    // answers are small, and a hostile or broken server must not fill the memory.
+    static constexpr std::uint64_t MaxAnswerBytes = 8u * 1024 * 1024;
 
     virtual ~IHttpClient() = default;
 
     // Sends a request under the client's settings: the hook sees it, and the global request timeout applies
-    // unless the request has its own; the connect timeout always applies. Returns the live request (its id,
-    // state and bytes received so far).
+    // unless the request has its own; the connect timeout always applies, and so does the byte cap
+    // (MaxAnswerBytes unless the request has its own): past it the transfer stops at once and the request ends
+    // in Error with byteCapExceeded. Returns the live request (its id, state and bytes received so far).
     virtual std::shared_ptr<const HttpRequest> Send(HttpRequest request, HttpCompletion onFinished) = 0;
 
     // The plain web request, outside the client's settings: no hook, no global timeouts (only the request's

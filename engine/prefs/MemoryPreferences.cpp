@@ -2,8 +2,9 @@
 
 namespace Engine {
 
-void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+bool MemoryPreferences::SetString(std::string_view key, std::string_view value) {
     values.insert_or_assign(std::string(key), PreferenceValue(std::string(value)));
+    return true;
 }
 
 std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -12,8 +13,9 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
     return std::get<std::string>(it->second);
 }
 
-void MemoryPreferences::SetInt(std::string_view key, int64_t value) {
+bool MemoryPreferences::SetInt(std::string_view key, int64_t value) {
     values.insert_or_assign(std::string(key), PreferenceValue(value));
+    return true;
 }
 
 int64_t MemoryPreferences::GetInt(std::string_view key, int64_t defaultValue) const {
@@ -24,11 +26,15 @@ int64_t MemoryPreferences::GetInt(std::string_view key, int64_t defaultValue) co
 
 bool MemoryPreferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
-void MemoryPreferences::DeleteKey(std::string_view key) {
+bool MemoryPreferences::DeleteKey(std::string_view key) {
     auto it = values.find(key);
     if (it != values.end()) values.erase(it);
+    return true;
 }
 
-void MemoryPreferences::DeleteAll() { values.clear(); }
+bool MemoryPreferences::DeleteAll() {
+    values.clear();
+    return true;
+}
 
 }  // namespace Engine

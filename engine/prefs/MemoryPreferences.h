@@ -6,16 +6,17 @@
 
 namespace Engine {
 
-// Preferences held in memory: for tests and for a run that must leave no trace.
+// Preferences held in memory: for tests and for a run that must leave no trace. Memory is its storage, so
+// every change succeeds.
 class MemoryPreferences final : public IPreferences {
 public:
-    void SetString(std::string_view key, std::string_view value) override;
+    bool SetString(std::string_view key, std::string_view value) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    void SetInt(std::string_view key, int64_t value) override;
+    bool SetInt(std::string_view key, int64_t value) override;
     int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const override;
     bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
     void Save() override { ++saves; }
 
     int SaveCount() const { return saves; }

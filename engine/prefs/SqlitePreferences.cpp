@@ -3,20 +3,54 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <chrono>
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/TaggedLog.h"
 
 namespace Engine {
-
 namespace {
+
 constexpr Engine::TaggedLog ClassLog{"Preferences"};
+
+int Primary(int code) { return code & 0xff; }
+bool IsCorrupt(int code) { return Primary(code) == SQLITE_NOTADB || Primary(code) == SQLITE_CORRUPT; }
+bool IsBusy(int code) { return Primary(code) == SQLITE_BUSY || Primary(code) == SQLITE_LOCKED; }
+
+std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix) {
+    path += std::string(suffix);
+    return path;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// A "file:" address for a read-only open that trusts the file not to change (no journal, no locks): the only
+// way to read a store whose folder allows neither its -wal nor its -shm file to be made.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(Hex[c >> 4]);
+            uri.push_back(Hex[c & 0xF]);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 std::filesystem::path SqlitePreferences::DefaultPath() { return DataFolder::Path() / "preferences.db"; }
 
-SqlitePreferences::SqlitePreferences(std::filesystem::path path) : file(std::move(path)) {
+SqlitePreferences::SqlitePreferences(std::filesystem::path path, std::chrono::milliseconds wait)
+    : file(std::move(path)), busyWait(wait) {
     std::error_code ec;
     if (file.has_parent_path()) {
         auto parent = file.parent_path();
@@ -25,63 +59,125 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path path) : file(std::mov
             ::chmod(parent.c_str(), 0700);
         }
     }
-    if (!Open() || !Load()) {
-        MoveAside(db ? sqlite3_errmsg(db) : "cannot open");
-        if (!Open() || !Load()) {
-            ClassLog.Error("cannot open a new store; values live in memory only");
-            Close();
-        }
+    int rc = OpenWithRetry(Access::ReadWrite);
+    if (rc == SQLITE_OK) {
+        mode = Mode::ReadWrite;
+        return;
     }
+    if (IsCorrupt(rc)) {
+        if (!MoveAside(lastError)) return;
+        rc = OpenWithRetry(Access::ReadWrite);
+        if (rc == SQLITE_OK) {
+            mode = Mode::ReadWrite;
+            return;
+        }
+        ClassLog.Error("cannot start a new store (" + lastError + "); values live in memory only");
+        return;
+    }
+    if (IsBusy(rc)) {
+        ClassLog.Error("the store is locked by another process (" + lastError +
+                   "); it is left untouched and values live in memory only for this run");
+        return;
+    }
+    std::string reason = lastError;
+    if (OpenReadOnly()) {
+        mode = Mode::ReadOnly;
+        ClassLog.Error("the store cannot be written (" + reason +
+                   "); it was read as it is and changes last for this run only");
+        return;
+    }
+    ClassLog.Error("the store cannot be opened (" + reason + "); it is left untouched and values live in "
+               "memory only for this run");
 }
 
 SqlitePreferences::~SqlitePreferences() { Close(); }
 
-bool SqlitePreferences::Exec(const char* sql) {
+int SqlitePreferences::Exec(const char* sql) {
     char* error = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        ClassLog.Error(error ? error : "sqlite error");
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_OK) lastError = error ? error : sqlite3_errstr(rc);
+    sqlite3_free(error);
+    return rc;
 }
 
-bool SqlitePreferences::Open() {
+int SqlitePreferences::Fail(int code) {
+    if (db && lastError.empty()) lastError = sqlite3_errmsg(db);
+    if (lastError.empty()) lastError = sqlite3_errstr(code);
+    // Closing a connection normally checkpoints the -wal file into the main file and deletes it: a store that
+    // failed to open is left exactly as it was.
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Close();
-    // Create the file with owner-only permissions before SQLite opens it.
-    mode_t old = ::umask(0077);
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    ::umask(old);
-    if (rc != SQLITE_OK) return false;
-    ::chmod(file.c_str(), 0600);
-    sqlite3_busy_timeout(db, 200);
-    if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-              "text_value TEXT, int_value INTEGER) WITHOUT ROWID;")) {
-        return false;
-    }
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO prefs(key, kind, text_value, int_value) VALUES(?1, ?2, ?3, ?4) "
-                           "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, text_value=excluded.text_value, "
-                           "int_value=excluded.int_value;",
-                           -1, &upsert, nullptr) != SQLITE_OK) {
-        return false;
-    }
-    if (sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1;", -1, &remove, nullptr) != SQLITE_OK) return false;
-    return true;
+    return code;
 }
 
-bool SqlitePreferences::Load() {
-    if (!db) return false;
+int SqlitePreferences::OpenWithRetry(Access access) {
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < OpenAttempts && IsBusy(rc); ++attempt) rc = Open(access);
+    return rc;
+}
+
+int SqlitePreferences::Open(Access access) {
+    Close();
+    lastError.clear();
+    bool existed = Exists(file);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = file.string();
+    if (access == Access::ReadWrite) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    } else {
+        flags |= SQLITE_OPEN_READONLY;
+        if (access == Access::Immutable) {
+            flags |= SQLITE_OPEN_URI;
+            name = ImmutableUri(file);
+        }
+    }
+    // A new file is made with owner-only permissions before SQLite opens it.
+    mode_t old = ::umask(0077);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    ::umask(old);
+    if (rc != SQLITE_OK) return Fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, static_cast<int>(busyWait.count()));
+    if (access == Access::ReadWrite) {
+        // SQLite opens a write-protected file read-only without saying so.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            lastError = "the file is read-only";
+            return Fail(SQLITE_READONLY);
+        }
+        struct stat st {};
+        if (existed && ::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(file.c_str(), st.st_mode & 0600);
+        if ((rc = Exec("PRAGMA journal_mode=WAL;")) != SQLITE_OK) return Fail(rc);
+        if ((rc = Exec("PRAGMA synchronous=NORMAL;")) != SQLITE_OK) return Fail(rc);
+        if ((rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                       "text_value TEXT, int_value INTEGER) WITHOUT ROWID;")) != SQLITE_OK) {
+            return Fail(rc);
+        }
+        rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO prefs(key, kind, text_value, int_value) VALUES(?1, ?2, ?3, ?4) "
+                                "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, text_value=excluded.text_value, "
+                                "int_value=excluded.int_value;",
+                                -1, &upsert, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc);
+        rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1;", -1, &remove, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc);
+    }
+    if ((rc = Load()) != SQLITE_OK) return Fail(rc);
+    return SQLITE_OK;
+}
+
+bool SqlitePreferences::OpenReadOnly() {
+    if (!Exists(file)) return false;
+    if (Open(Access::ReadOnly) == SQLITE_OK) return true;
+    // Without a -wal file every committed value is in the main file, so reading it as unchanging misses nothing.
+    if (!Exists(WithSuffix(file, "-wal")) && Open(Access::Immutable) == SQLITE_OK) return true;
+    return false;
+}
+
+int SqlitePreferences::Load() {
     cache.clear();
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, text_value, int_value FROM prefs;", -1, &select, nullptr) !=
-        SQLITE_OK) {
-        return false;
-    }
-    int rc;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, text_value, int_value FROM prefs;", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const unsigned char* key = sqlite3_column_text(select, 0);
         if (!key) continue;
@@ -95,8 +191,10 @@ bool SqlitePreferences::Load() {
                                                                static_cast<size_t>(bytes))));
         }
     }
+    if (rc != SQLITE_DONE) lastError = sqlite3_errmsg(db);
     sqlite3_finalize(select);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) cache.clear();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void SqlitePreferences::Close() {
@@ -107,27 +205,49 @@ void SqlitePreferences::Close() {
     db = nullptr;
 }
 
-void SqlitePreferences::MoveAside(const std::string& reason) {
+bool SqlitePreferences::MoveAside(const std::string& reason) {
     Close();
     auto stamp = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count());
+    // A name that no earlier move (in this second or any other) used, for the file and both of its companions.
+    auto base = WithSuffix(file, ".unreadable-" + stamp);
+    auto aside = base;
+    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-shm")); ++n) {
+        const std::string number = std::to_string(n);
+        aside = WithSuffix(base, "-" + number);
+    }
     std::error_code ec;
-    auto aside = file;
-    aside += ".unreadable-" + stamp;
     std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        ClassLog.Error("the store could not be read (" + reason + ") and could not be moved aside (" +
+                   ec.message() + "); it is left untouched and values live in memory only for this run");
+        return false;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
-        auto side = file;
-        side += suffix;
-        std::filesystem::remove(side, ec);
+        auto side = WithSuffix(file, suffix);
+        if (!Exists(side)) continue;
+        std::filesystem::rename(side, WithSuffix(aside, suffix), ec);
+        if (ec) {
+            // A journal left behind would be replayed into the new store: put the file back and start nothing.
+            std::error_code back;
+            std::filesystem::rename(aside, file, back);
+            ClassLog.Error("the store could not be read (" + reason + ") and its " + suffix +
+                       " file could not be moved aside (" + ec.message() +
+                       "); values live in memory only for this run");
+            return false;
+        }
     }
     ClassLog.Error("the store could not be read (" + reason + "); moved aside to " + aside.string() +
-                   " and started empty");
+               " and started empty");
+    return true;
 }
 
-void SqlitePreferences::Write(std::string_view key, const PreferenceValue& value) {
-    cache.insert_or_assign(std::string(key), value);
-    if (!db) return;
+bool SqlitePreferences::Write(std::string_view key, const PreferenceValue& value) {
+    if (mode != Mode::ReadWrite) {
+        cache.insert_or_assign(std::string(key), value);
+        return false;
+    }
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
     sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -141,14 +261,15 @@ void SqlitePreferences::Write(std::string_view key, const PreferenceValue& value
         sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         sqlite3_bind_null(upsert, 4);
     }
-    if (sqlite3_step(upsert) != SQLITE_DONE) {
-        ClassLog.Error(std::string("cannot store a value: ") + sqlite3_errmsg(db));
-    }
+    bool stored = sqlite3_step(upsert) == SQLITE_DONE;
+    if (!stored) ClassLog.Error(std::string("cannot store a value: ") + sqlite3_errmsg(db));
     sqlite3_reset(upsert);
+    if (stored) cache.insert_or_assign(std::string(key), value);
+    return stored;
 }
 
-void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
-    Write(key, PreferenceValue(std::string(value)));
+bool SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    return Write(key, PreferenceValue(std::string(value)));
 }
 
 std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -157,7 +278,7 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
     return std::get<std::string>(it->second);
 }
 
-void SqlitePreferences::SetInt(std::string_view key, int64_t value) { Write(key, PreferenceValue(value)); }
+bool SqlitePreferences::SetInt(std::string_view key, int64_t value) { return Write(key, PreferenceValue(value)); }
 
 int64_t SqlitePreferences::GetInt(std::string_view key, int64_t defaultValue) const {
     auto it = cache.find(key);
@@ -167,26 +288,38 @@ int64_t SqlitePreferences::GetInt(std::string_view key, int64_t defaultValue) co
 
 bool SqlitePreferences::HasKey(std::string_view key) const { return cache.find(key) != cache.end(); }
 
-void SqlitePreferences::DeleteKey(std::string_view key) {
-    auto it = cache.find(key);
-    if (it != cache.end()) cache.erase(it);
-    if (!db) return;
-    sqlite3_reset(remove);
-    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(remove) != SQLITE_DONE) {
-        ClassLog.Error(std::string("cannot delete a value: ") + sqlite3_errmsg(db));
+bool SqlitePreferences::DeleteKey(std::string_view key) {
+    if (mode != Mode::ReadWrite) {
+        if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
+        return false;
     }
     sqlite3_reset(remove);
+    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    bool removed = sqlite3_step(remove) == SQLITE_DONE;
+    if (!removed) ClassLog.Error(std::string("cannot delete a value: ") + sqlite3_errmsg(db));
+    sqlite3_reset(remove);
+    if (removed) {
+        if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
+    }
+    return removed;
 }
 
-void SqlitePreferences::DeleteAll() {
+bool SqlitePreferences::DeleteAll() {
+    if (mode != Mode::ReadWrite) {
+        cache.clear();
+        return false;
+    }
+    if (Exec("DELETE FROM prefs;") != SQLITE_OK) {
+        ClassLog.Error("cannot delete the values: " + lastError);
+        return false;
+    }
     cache.clear();
-    if (db) Exec("DELETE FROM prefs;");
+    return true;
 }
 
 void SqlitePreferences::Save() {
     // Every write is already committed; a passive checkpoint keeps the journal small.
-    if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (db && mode == Mode::ReadWrite) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 }  // namespace Engine

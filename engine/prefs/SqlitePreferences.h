@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/prefs/IPreferences.h"
 #include "engine/prefs/PreferenceValue.h"
@@ -13,10 +15,26 @@ namespace Engine {
 
 // Preferences in an SQLite file (WAL journal). Every set or delete is its own committed transaction, so a value
 // survives a kill of the process at any later moment and a crash never leaves a half-written store. Values are
-// cached in memory for reads. A file that cannot be read is moved aside and a new empty store is started.
+// cached in memory for reads, and the cache only takes a change the file took.
+//
+// Opening never destroys committed data. Only a file SQLite calls corrupt or not a database is moved aside, with
+// its -wal and -shm files, under a name no earlier move used, and a new empty store is started. A store that is
+// busy or locked by another process is waited for and retried; when it stays locked, or it cannot be written
+// (read-only file, unwritable folder), the file is left as it is, read when it can be, and the values of this
+// run live in memory only: changes then return false.
 class SqlitePreferences final : public IPreferences {
 public:
-    explicit SqlitePreferences(std::filesystem::path file);
+    enum class Mode {
+        ReadWrite,   // changes are committed to the file
+        ReadOnly,    // the file was read; changes last for this run only
+        MemoryOnly,  // the file could not be read; values last for this run only
+    };
+
+    // How long one attempt waits for another connection's lock before it is retried.
+    static constexpr std::chrono::milliseconds DefaultBusyWait{500};
+    static constexpr int OpenAttempts = 3;
+
+    explicit SqlitePreferences(std::filesystem::path file, std::chrono::milliseconds busyWait = DefaultBusyWait);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -24,29 +42,38 @@ public:
     // The default store: "preferences.db" in the data folder.
     static std::filesystem::path DefaultPath();
 
-    void SetString(std::string_view key, std::string_view value) override;
+    bool SetString(std::string_view key, std::string_view value) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    void SetInt(std::string_view key, int64_t value) override;
+    bool SetInt(std::string_view key, int64_t value) override;
     int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const override;
     bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
     void Save() override;
 
     bool IsOpen() const { return db != nullptr; }
+    Mode CurrentMode() const { return mode; }
 
 private:
-    bool Open();
-    bool Load();
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+
+    int Open(Access access);
+    int OpenWithRetry(Access access);
+    int Load();
+    int Fail(int code);
     void Close();
-    void MoveAside(const std::string& reason);
-    void Write(std::string_view key, const PreferenceValue& value);
-    bool Exec(const char* sql);
+    bool MoveAside(const std::string& reason);
+    bool OpenReadOnly();
+    bool Write(std::string_view key, const PreferenceValue& value);
+    int Exec(const char* sql);
 
     std::filesystem::path file;
+    std::chrono::milliseconds busyWait;
+    Mode mode = Mode::MemoryOnly;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
+    std::string lastError;
     std::map<std::string, PreferenceValue, std::less<>> cache;
 };
 

@@ -56,7 +56,9 @@ void HandleHttpEventFromBridge::OnResponse(const Gateway::HttpBridgeMessage& mes
     }
     if (!reportEvent) return;
     auto first = [&](const char* name) -> std::optional<std::string> { return request.headers.Get(name); };
-    std::string data = IsTokenBearingAddress(request.url) ? std::string() : Engine::Redaction::MaskSecrets(message.Response->body);
+    std::string data = IsTokenBearingAddress(request.url)
+                           ? std::string()
+                           : Engine::Redaction::MaskSecrets(message.Response->body, MaxReportedBodyBytes);
     auto duration = std::chrono::duration_cast<Entity::TimeSpan>(request.timing.end - request.timing.start);
     auto started = std::chrono::time_point_cast<Entity::TimeSpan>(request.timing.start);
     reportEvent->ReportCorrelation("HttpResponse - " + Engine::Redaction::MaskAddress(request.url),

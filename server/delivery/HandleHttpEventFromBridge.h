@@ -26,6 +26,10 @@ public:
 
     Interactor::Tracking::IReportEvent* reportEvent = nullptr;
 
+    // How much of a reply body the event carries (masked): enough to read an answer, bounded so that a large
+    // answer costs the main thread little.
+    static constexpr size_t MaxReportedBodyBytes = 32 * 1024;
+
     // The reply bodies that never travel in the event: the token and user-info replies of the identity
     // server and a hub's negotiation reply.
     static bool IsTokenBearingAddress(std::string_view url);

@@ -1,5 +1,6 @@
 #include "server/entity/GameInfoEntityCodec.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -83,6 +84,14 @@ std::optional<ConsolationPrizeEntity> ReadConsolation(const nlohmann::json& obje
     return entity;
 }
 
+// The dates ISO 8601 text reads back: years 1 to 9999. A later instant (a 9999-12-31 evening read with a
+// negative offset lands in year 10000) is written as the last one, so that the stored record still reads.
+DateTime WithinReadableYears(DateTime date) {
+    static constexpr DateTime Last = std::chrono::time_point_cast<TimeSpan>(
+        std::chrono::sys_days{std::chrono::year{10000} / 1 / 1} - TimeSpan{1});
+    return std::clamp(date, ZeroDateTime, Last);
+}
+
 nlohmann::ordered_json WritePrizeMembers(const PrizeEntity& prize) {
     nlohmann::ordered_json out;
     out["Category"] = static_cast<int>(prize.Category());
@@ -145,7 +154,7 @@ nlohmann::ordered_json GameInfoEntityCodec::Write(const GameInfoEntity& game) {
     } else {
         out["ConsolationPrize"] = nullptr;
     }
-    out["Date"] = IsoDateTime::FormatUtc(game.Date());
+    out["Date"] = IsoDateTime::FormatUtc(WithinReadableYears(game.Date()));
     out["TermsUrl"] = game.TermsUrl();
     out["BranchName"] = game.BranchName();
     out["GameStatus"] = static_cast<int>(game.GameStatus());

@@ -5,6 +5,7 @@
 #include "engine/core/Redaction.h"
 #include "engine/core/TaggedLog.h"
 #include "engine/media/ImageCodec.h"
+#include "engine/media/PictureDecoder.h"
 #include "engine/net/IHttpClient.h"
 
 namespace Korvane::Gateway {
@@ -15,7 +16,9 @@ constexpr Engine::TaggedLog ClassLog{"PictureDownload"};
 
 }  // namespace
 
-void PictureDownload::Inject(Engine::Resolver& resolve) { Setup(resolve.Get<Engine::IHttpClient>()); }
+void PictureDownload::Inject(Engine::Resolver& resolve) {
+    Setup(resolve.Get<Engine::IHttpClient>(), resolve.TryGet<Engine::PictureDecoder>());
+}
 
 void PictureDownload::GetPicture(const std::string& url, int64_t maxBytes,
                                  std::function<void(Engine::TexturePtr)> callback) {
@@ -55,9 +58,15 @@ void PictureDownload::Attempt(std::string url, int64_t maxBytes, int attempt,
                 done(nullptr);
                 return;
             }
-            auto decoded = Engine::ImageCodec::Decode(
-                std::span(reinterpret_cast<const uint8_t*>(response->body.data()), response->body.size()));
-            done(decoded.texture);
+            std::span bytes(reinterpret_cast<const uint8_t*>(response->body.data()), response->body.size());
+            if (!decoder) {
+                done(Engine::ImageCodec::Decode(bytes, Engine::ImageCodec::Avatar).texture);
+                return;
+            }
+            decoder->Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), Engine::ImageCodec::Avatar,
+                            life.Guard([callback](Engine::DecodedImage picture) {
+                                if (callback) callback(std::move(picture.texture));
+                            }));
         }));
 }
 

@@ -107,8 +107,8 @@ std::string RESTUtility::StringifyHeaderLists(const Engine::HttpHeaders& headers
         std::string joined;
         for (const auto& v : values) {
             if (!joined.empty()) joined += ", ";
-            joined += Engine::HttpHeaders::NameEquals(name, "Authorization") ? std::string(Engine::Redaction::Mask)
-                                                                              : Engine::Redaction::MaskSecrets(v);
+            joined += Engine::Redaction::IsSecretHeader(name) ? std::string(Engine::Redaction::Mask)
+                                                               : Engine::Redaction::MaskSecrets(v);
         }
         if (!out.empty()) out += "\n";
         out += name + ": " + joined;

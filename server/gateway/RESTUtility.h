@@ -30,7 +30,7 @@ public:
     static bool IsTelemetryUri(std::string_view uri);
     // The raw body as text, or the form fields as a JSON object of texts. Feeds no log line.
     static std::string GetDataFromRequest(const Engine::HttpRequest& request);
-    // One line per header name: the name, ": " and its values joined by ", " (Authorization masked).
+    // One line per header name: the name, ": " and its values joined by ", " (credential headers masked).
     static std::string StringifyHeaderLists(const Engine::HttpHeaders& headers);
     // The device-local time as "yyyy-MM-dd HH:mm:ss.fff".
     static std::string GetCurrentTime();

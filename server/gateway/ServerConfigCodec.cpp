@@ -12,6 +12,8 @@ std::optional<ServerConfigServerGateway::ServerConfigResponse> ServerConfigServe
     if (!root || !root->is_object()) return std::nullopt;
     ServerConfigResponse out;
     const auto* records = Engine::Json::Member(*root, "Records");
+    // Absent records read as the defaults; records of another kind are a reply this client cannot read.
+    if (records && !records->is_null() && !records->is_object()) return std::nullopt;
     if (records && records->is_object()) {
         auto& r = out.Records;
         r.AndroidMinimumAllowedClientVersion = Engine::Json::String(*records, "AndroidMinimumAllowedClientVersion").value_or("");

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/TaggedLog.h"
@@ -40,10 +39,16 @@ std::optional<ApplicationSettings> ApplicationSettings::LoadFile(const std::file
         if (error) *error = "cannot read " + file.string();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read at most one byte past the cap, so that a huge file (or an endless device) costs nothing to refuse.
+    std::string text(MaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MaxFileBytes) {
+        if (error) *error = file.string() + ": larger than " + std::to_string(MaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
     std::string reason;
-    auto settings = FromJson(text.str(), &reason);
+    auto settings = FromJson(text, &reason);
     if (!settings && error) *error = file.string() + ": " + reason;
     return settings;
 }

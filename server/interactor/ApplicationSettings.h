@@ -63,7 +63,12 @@ public:
 
     static constexpr const char* ServerTypeKey = "serverType";
 
-    // Reads the settings from their JSON text; the error names what is missing (never a value).
+    // The largest settings file read: the real one is a few hundred bytes.
+    static constexpr size_t MaxFileBytes = 256 * 1024;
+
+    // Reads the settings from their JSON text; the error names what is missing or of the wrong type (never a
+    // value). Settings without a domain for the connection type the client uses are refused here, since no
+    // request could be sent with them.
     static std::optional<ApplicationSettings> FromJson(std::string_view text, std::string* error = nullptr);
     static std::optional<ApplicationSettings> LoadFile(const std::filesystem::path& file, std::string* error = nullptr);
     // Where the settings file is looked for, first match wins: `explicitPath` when given; the file named by

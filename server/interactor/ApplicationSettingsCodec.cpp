@@ -1,6 +1,8 @@
 // Reading of the settings file.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/json/Json.h"
 #include "server/interactor/ApplicationSettings.h"
 
@@ -9,13 +11,19 @@ namespace {
 
 using Entity::ServerConnectionType;
 
-bool RequireText(const nlohmann::json& object, std::string_view name, std::string& out, std::string& missing) {
-    auto value = Engine::Json::String(object, name);
-    if (!value) {
-        missing = std::string(name);
+// A member that must be a text: "missing X" when absent, "X must be a text" when of another type.
+bool RequireText(const nlohmann::json& object, std::string_view path, std::string_view name, std::string& out,
+                 std::string& problem) {
+    const auto* m = Engine::Json::Member(object, name);
+    if (!m) {
+        problem = "missing " + std::string(path) + std::string(name);
         return false;
     }
-    out = *value;
+    if (!m->is_string()) {
+        problem = std::string(path) + std::string(name) + " must be a text";
+        return false;
+    }
+    out = m->get<std::string>();
     return true;
 }
 
@@ -41,36 +49,55 @@ std::optional<ApplicationSettings> ApplicationSettings::FromJson(std::string_vie
     if (!root || !root->is_object()) return fail("the settings are not a JSON object");
 
     ApplicationSettings s;
-    std::string missing;
+    std::string problem;
     const auto* ids = Engine::Json::Member(*root, "identityServerIds");
-    if (!ids || !ids->is_object()) return fail("missing identityServerIds");
-    if (!RequireText(*ids, "client_id", s.identityServerIds.client_id, missing) ||
-        !RequireText(*ids, "client_secret", s.identityServerIds.client_secret, missing) ||
-        !RequireText(*ids, "scope", s.identityServerIds.scope, missing)) {
-        return fail("missing identityServerIds." + missing);
+    if (!ids || !ids->is_object()) return fail(ids ? "identityServerIds must be an object" : "missing identityServerIds");
+    if (!RequireText(*ids, "identityServerIds.", "client_id", s.identityServerIds.client_id, problem) ||
+        !RequireText(*ids, "identityServerIds.", "client_secret", s.identityServerIds.client_secret, problem) ||
+        !RequireText(*ids, "identityServerIds.", "scope", s.identityServerIds.scope, problem) ||
+        !RequireText(*root, "", "publicTenantId", s.publicTenantId, problem)) {
+        return fail(problem);
     }
-    if (!RequireText(*root, "publicTenantId", s.publicTenantId, missing)) return fail("missing publicTenantId");
 
     const auto* urls = Engine::Json::Member(*root, "endPointsUrlBase");
-    if (!urls || !urls->is_object()) return fail("missing endPointsUrlBase");
-    if (!RequireText(*urls, "IdentityServer", s.endPointsUrlBase.IdentityServer, missing) ||
-        !RequireText(*urls, "Api", s.endPointsUrlBase.Api, missing) ||
-        !RequireText(*urls, "Hub", s.endPointsUrlBase.Hub, missing)) {
-        return fail("missing endPointsUrlBase." + missing);
+    if (!urls || !urls->is_object()) return fail(urls ? "endPointsUrlBase must be an object" : "missing endPointsUrlBase");
+    if (!RequireText(*urls, "endPointsUrlBase.", "IdentityServer", s.endPointsUrlBase.IdentityServer, problem) ||
+        !RequireText(*urls, "endPointsUrlBase.", "Api", s.endPointsUrlBase.Api, problem) ||
+        !RequireText(*urls, "endPointsUrlBase.", "Hub", s.endPointsUrlBase.Hub, problem)) {
+        return fail(problem);
     }
 
     const auto* connections = Engine::Json::Member(*root, "connectionSettings");
-    if (!connections || !connections->is_array()) return fail("missing connectionSettings");
+    if (!connections || !connections->is_array()) {
+        return fail(connections ? "connectionSettings must be a list" : "missing connectionSettings");
+    }
     for (size_t i = 0; i < connections->size(); ++i) {
         const auto& entry = (*connections)[i];
         auto type = entry.is_object() ? ReadType(entry) : std::nullopt;
-        auto domain = entry.is_object() ? Engine::Json::String(entry, "domain") : std::nullopt;
-        if (!type || !domain) return fail("connectionSettings[" + std::to_string(i) + "] needs connectionType and domain");
-        s.connectionSettings.push_back({*type, *domain});
+        const auto* domain = entry.is_object() ? Engine::Json::Member(entry, "domain") : nullptr;
+        if (!type || !domain || !domain->is_string()) {
+            return fail("connectionSettings[" + std::to_string(i) + "] needs connectionType and domain");
+        }
+        s.connectionSettings.push_back({*type, domain->get<std::string>()});
     }
-    s.telemetryTrackUrl = Engine::Json::String(*root, "telemetryTrackUrl").value_or("");
-    s.pushAppId = Engine::Json::String(*root, "pushAppId").value_or("");
-    s.pushServiceUrl = Engine::Json::String(*root, "pushServiceUrl").value_or("");
+    // Every gateway asks for the domain of the type the client uses: without it no request could be sent.
+    auto used = s.CurrentConnectionType();
+    auto first = std::find_if(s.connectionSettings.begin(), s.connectionSettings.end(),
+                              [&](const auto& c) { return c.connectionType == used; });
+    if (first == s.connectionSettings.end() || first->domain.empty()) {
+        return fail("connectionSettings has no " + std::string(Entity::ServerConnectionTypeName(used)) +
+                    " entry with a domain");
+    }
+    if (const auto* track = Engine::Json::Member(*root, "telemetryTrackUrl")) {
+        if (!track->is_string()) return fail("telemetryTrackUrl must be a text");
+        s.telemetryTrackUrl = track->get<std::string>();
+    }
+    for (auto [name, target] : {std::pair{"pushAppId", &s.pushAppId}, std::pair{"pushServiceUrl", &s.pushServiceUrl}}) {
+        const auto* member = Engine::Json::Member(*root, name);
+        if (!member) continue;
+        if (!member->is_string()) return fail(std::string(name) + " must be a text");
+        *target = member->get<std::string>();
+    }
     return s;
 }
 

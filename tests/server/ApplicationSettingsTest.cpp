@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/prefs/MemoryPreferences.h"
@@ -23,6 +25,13 @@ const char* Full = R"({
                          {"connectionType": "Production", "domain": "second.test"}],
   "telemetryTrackUrl": "https://telemetry.test/v2/track"
 })";
+
+std::string Replaced(std::string text, std::string_view what, std::string_view with) {
+    auto at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
 
 TEST(ApplicationSettingsTest, ReadsTheSettingsFileAndPicksTheProductionDomain) {
     std::string error;
@@ -47,6 +56,22 @@ TEST(ApplicationSettingsTest, IncompleteSettingsNameWhatIsMissingButNoValue) {
         {std::string(Full).replace(std::string(Full).find(R"("client_id": "c", )"), 17, ""), "identityServerIds.client_id"},
         {std::string(Full).replace(std::string(Full).find(R"("connectionType": 3)"), 19, R"("connectionType": 7)"),
          "connectionSettings[1]"},
+        // Without a domain for the type the client uses, every gateway would fail later, out of any caller's
+        // hearing: the file is refused at once.
+        {Replaced(Replaced(Full, R"("connectionType": 3)", R"("connectionType": "Test")"),
+                  R"("connectionType": "Production")", R"("connectionType": "Development")"),
+         "connectionSettings has no Production entry with a domain"},
+        {Replaced(Full, R"("domain": "prod.test")", R"("domain": "")"), "no Production entry with a domain"},
+        // Members of the wrong type are named, not read as something else.
+        {Replaced(Full, R"("publicTenantId": "korvane")", R"("publicTenantId": 7)"), "publicTenantId must be a text"},
+        {Replaced(Full, R"("scope": "openid")", R"("scope": ["openid"])"), "identityServerIds.scope must be a text"},
+        {Replaced(Full, R"("Api": "https://{DOMAIN}/{SERVICE-NAME}/api/")", R"("Api": null)"),
+         "endPointsUrlBase.Api must be a text"},
+        {Replaced(Full, R"("domain": "staging.test")", R"("domain": 12)"), "connectionSettings[0]"},
+        {Replaced(Full, R"("telemetryTrackUrl": "https://telemetry.test/v2/track")", R"("telemetryTrackUrl": {})"),
+         "telemetryTrackUrl must be a text"},
+        {Replaced(Full, R"("connectionSettings": [)", R"("connectionSettings": {"x": [)") + "}",
+         "connectionSettings must be a list"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -83,6 +108,22 @@ TEST(ApplicationSettingsTest, TheFileIsFoundAtTheGivenPathOrNamedByTheEnvironmen
     std::string error;
     EXPECT_FALSE(ApplicationSettings::LoadFile(folder.Path() / "missing.json", &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(ApplicationSettingsTest, AnOversizedFileIsRefusedWithoutReadingIt) {
+    TestSupport::TempFolder folder;
+    auto file = folder.Path() / "huge.json";
+    { std::ofstream(file) << Full; }
+    std::filesystem::resize_file(file, 200u * 1024 * 1024);  // sparse: costs no disk
+    auto started = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_FALSE(ApplicationSettings::LoadFile(file, &error));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_NE(error.find("larger than " + std::to_string(ApplicationSettings::MaxFileBytes) + " bytes"),
+              std::string::npos)
+        << error;
+    std::filesystem::resize_file(file, std::string_view(Full).size());
+    EXPECT_TRUE(ApplicationSettings::LoadFile(file));
 }
 
 TEST(ApplicationSettingsTest, TheShippedSettingsFileReads) {

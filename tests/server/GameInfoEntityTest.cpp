@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <random>
+
 #include "engine/core/IsoDateTime.h"
 #include "server/entity/GameInfoEntityCodec.h"
 #include "server/gateway/GameEntityOperations.h"
@@ -155,6 +158,82 @@ TEST(GameInfoEntityCodec, RecordWithoutNestedRecordsWritesNullsAndReadsBack) {
     EXPECT_EQ(back->Id(), bare.Id());
     EXPECT_FALSE(back->LobbyInfo());
     EXPECT_EQ(back->Date(), ZeroDateTime);
+}
+
+TEST(GameInfoEntityCodec, GeneratedRecordsReadBackAsTheyWereWritten) {
+    std::mt19937_64 random(20261226);
+    auto number = [&](int64_t low, int64_t high) { return std::uniform_int_distribution<int64_t>(low, high)(random); };
+    auto guid = [&] {
+        static constexpr char Hex[] = "0123456789abcdef";
+        std::string text;
+        for (int i = 0; i < 32; ++i) {
+            if (i == 8 || i == 12 || i == 16 || i == 20) text += '-';
+            text += Hex[number(0, 15)];
+        }
+        return *Engine::Guid::Parse(text);
+    };
+    auto text = [&] {
+        static const std::vector<std::string> fragments = {"a", "Z", " ", "\"", "\\", "/", "{", "}", "\n", "\t",
+                                                        "é", "✓", "😀", "\u00e9", "null", "0", ""};
+        std::string out;
+        for (int64_t i = number(0, 6); i > 0; --i) out += fragments[static_cast<size_t>(number(0, 16))];
+        return out;
+    };
+    auto category = [&] { return number(0, 1) ? PrizeCategory::Other : PrizeCategory::Cash; };
+    const DateTime first = ZeroDateTime;
+    const DateTime last = std::chrono::sys_days{std::chrono::year{9999} / 12 / 31} + std::chrono::hours{24} - TimeSpan{1};
+    for (int round = 0; round < 300; ++round) {
+        DateTime date = first + TimeSpan{number(0, (last - first).count())};
+        std::optional<LobbyInfo> lobby;
+        if (number(0, 3)) lobby = LobbyInfo(guid(), static_cast<int32_t>(number(INT32_MIN, INT32_MAX)),
+                                            static_cast<int32_t>(number(INT32_MIN, INT32_MAX)));
+        std::optional<MediaInfo> media;
+        if (number(0, 3)) media = MediaInfo{text(), text(), text(), text()};
+        std::optional<PrizeEntity> prize;
+        if (number(0, 3)) {
+            prize = PrizeEntity(category(), text(), text(), text(), text());
+            prize->ClaimInstructionsCategory = text();
+        }
+        std::optional<ConsolationPrizeEntity> consolation;
+        if (number(0, 3)) {
+            consolation = ConsolationPrizeEntity(category(), text(), text(), text(),
+                                                 static_cast<int32_t>(number(INT32_MIN, INT32_MAX)), text());
+            consolation->ClaimInstructionsCategory = text();
+        }
+        GameInfoEntity game(guid(), text(), lobby, date, text(), media, prize, consolation, text(), text());
+        std::string stored = GameEntityOperations::Serialize(game);
+        auto back = GameEntityOperations::Deserialize(stored);
+        ASSERT_TRUE(back) << stored;
+        // The status travels as its number and comes back as the text of its digits; everything else is equal.
+        GameInfoEntity expected(game.Id(), game.TenantId(), game.LobbyInfo(), game.Date(), game.TermsUrl(),
+                                game.MediaInfo(), game.MainPrize(), game.ConsolationPrize(), game.BranchName(),
+                                std::to_string(static_cast<int>(game.GameStatus())));
+        EXPECT_EQ(*back, expected) << stored;
+        EXPECT_EQ(GameEntityOperations::Serialize(*back), stored);
+    }
+}
+
+TEST(GameInfoEntityCodec, DatesOutsideTheReadableYearsAreWrittenAtTheirEdge) {
+    auto last = std::chrono::time_point_cast<TimeSpan>(std::chrono::sys_days{std::chrono::year{10000} / 1 / 1}) -
+                TimeSpan{1};
+    struct Case {
+        const char* name;
+        DateTime date;
+        DateTime readsAs;
+    } cases[] = {
+        {"year 10000, from a late evening read with a negative offset",
+         *IsoDateTime::Parse("9999-12-31T23:30:00-01:00"), last},
+        {"far in the future", last + std::chrono::hours{24 * 365 * 50}, last},
+        {"before year 1", ZeroDateTime - std::chrono::hours{1}, ZeroDateTime},
+        {"the last readable instant", last, last},
+    };
+    for (const auto& c : cases) {
+        GameInfoEntity game(*Engine::Guid::Parse(GameId), "", std::nullopt, c.date, "", std::nullopt, std::nullopt,
+                            std::nullopt, "", std::nullopt);
+        auto back = GameEntityOperations::Deserialize(GameEntityOperations::Serialize(game));
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(back->Date(), c.readsAs) << c.name << ": " << GameEntityOperations::Serialize(game);
+    }
 }
 
 TEST(GameInfoEntityCodec, DeserializeRefusesEmptyTextWithAWarning) {

@@ -83,7 +83,8 @@ TEST_F(HttpHook, RequestsAndAnswersAreLoggedMaskedAndBridged) {
     EXPECT_TRUE(log.Contains("[RESTUtility] Req POST https://api.korvane.test/connect/token?access_token="));
     EXPECT_TRUE(log.Contains("(tenant-h)"));
     EXPECT_TRUE(log.Contains("CODE: 200 OK TIME:"));
-    EXPECT_TRUE(log.Contains("Set-Cookie: a=1, b=2"));
+    EXPECT_TRUE(log.Contains("Set-Cookie: ***"));  // a session cookie is a credential too
+    EXPECT_FALSE(log.Contains("a=1"));
     const auto* event = Correlation();
     ASSERT_TRUE(event);
     auto text = [&](const char* key) { return TestSupport::EventRecorder::TextOf(*event, key).value_or("<none>"); };

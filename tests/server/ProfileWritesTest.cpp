@@ -275,7 +275,19 @@ TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
 #include "engine/media/ImageCodec.h"
 #include "server/gateway/PictureDownload.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/media/PictureDecoder.h"
+
 namespace {
+
+std::string ImageCodecPng(int width, int height) {
+    auto png = Engine::ImageCodec::EncodePng(*Engine::Texture::Create(width, height));
+    std::string picture(png->begin(), png->end());
+    while (picture.size() < 600) picture += std::string(1, '\0');  // past the minimum size
+    return picture;
+}
 
 TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
     ServerTests::ServerRig rig;
@@ -307,6 +319,28 @@ TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
     rig.http.Respond(6, 200, std::string(300, 'x'));
     EXPECT_EQ(rig.http.Count(), 7u);
     EXPECT_EQ(got, (std::vector<std::string>{"none", "64", "none", "none"}));
+}
+
+TEST(PictureDownloadTest, WithADecoderThePictureIsDecodedAwayAndArrivesInALaterFrame) {
+    ServerTests::ServerRig rig;
+    Engine::PictureDecoder decoder(rig.loop.Loop());
+    Korvane::Gateway::PictureDownload download;
+    download.Setup(rig.http, &decoder);
+    auto png = ImageCodecPng(64, 64);
+    auto tooLarge = ImageCodecPng(3000, 1);  // no avatar is that wide
+    std::vector<std::string> got;
+    auto record = [&](Engine::TexturePtr p) { got.push_back(p ? std::to_string(p->Width()) : "none"); };
+    download.GetPicture("https://cdn.test/a.png", 100000, record);
+    download.GetPicture("https://cdn.test/b.png", 100000, record);
+    rig.http.Respond(0, 200, png);
+    rig.http.Respond(1, 200, tooLarge);
+    EXPECT_TRUE(got.empty());
+    auto started = std::chrono::steady_clock::now();
+    while (got.size() < 2 && std::chrono::steady_clock::now() - started < std::chrono::seconds(2)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rig.loop.Frames(1);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"64", "none"}));
 }
 
 }  // namespace

@@ -206,4 +206,32 @@ TEST(ServerConfigTest, ClientInfoIsReadForThisPlatformWithOnlyTenantAndCorrelati
     EXPECT_FALSE(gateway.Config());
 }
 
+TEST(ServerConfigTest, ARecordsMemberOfTheWrongTypeIsAnErrorNotTheDefaults) {
+    using Gateway = Korvane::Gateway::ServerConfigServerGateway;
+    struct Case {
+        const char* body;
+        bool reads;
+    } cases[] = {
+        {R"({"Records":{"IsInMaintenanceMode":true}})", true},
+        {R"({})", true},  // no records: the defaults
+        {R"({"Records":null})", true},
+        {R"({"Records":"x"})", false},
+        {R"({"Records":[{"IsInMaintenanceMode":true}]})", false},
+        {R"({"Records":5})", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Gateway::ReadResponse(c.body).has_value(), c.reads) << c.body;
+    ServerRig rig;
+    TestSupport::LogCapture log;
+    Gateway gateway;
+    gateway.Setup(rig.api);
+    std::optional<std::string> failure;
+    bool succeeded = false;
+    gateway.Get([&](const Korvane::Interactor::ServerConfig&) { succeeded = true; },
+                [&](const std::optional<std::string>& e) { failure = e; });
+    rig.http.Respond(0, 200, R"({"Records":"x"})");
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(failure, "The server configuration could not be read");
+    EXPECT_FALSE(gateway.Config());
+}
+
 }  // namespace

@@ -263,12 +263,13 @@ TEST_F(HttpLifecycleTest, ACallbackMaySendCancelOrDestroyTheClient) {
 }
 
 TEST_F(HttpLifecycleTest, PictureDownloadEnforcesItsByteCapWhileTheAnswerRuns) {
-    // 200,000 bytes in 16 KiB pieces, and the answer is then held open: only the cap can end it.
+    // 200,000 bytes in 16 KiB pieces, and the answer is then held open: only the cap can end it. The chunks
+    // are far enough apart that a busy machine still delivers them in more than one frame.
     server().Script({{"path", "/big.png"},
                      {"status", 200},
                      {"bodySize", 200000},
                      {"chunkBytes", 16384},
-                     {"intervalMs", 20},  // slow enough that frames see it run
+                     {"intervalMs", 150},
                      {"hold", true},
                      {"headers", {{"Content-Type", "image/png"}}}});
     server().Script({{"path", "/small.png"}, {"status", 200}, {"bodySize", 5000}});
@@ -308,6 +309,42 @@ TEST_F(HttpLifecycleTest, PictureDownloadTimesOutOnItsOwnLimitOnly) {
     ASSERT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.state, HttpRequestState::TimedOut);
     EXPECT_THAT(seen.error, HasSubstr("Timeout"));
+}
+
+TEST_F(HttpLifecycleTest, AnApiAnswerPastTheCapIsRefusedWhileItArrives) {
+    constexpr std::uint64_t Huge = 64u * 1024 * 1024;
+    struct Case {
+        const char* name;
+        bool announced;  // Content-Length sent ahead of the bytes
+    };
+    const Case cases[] = {{"streamed without a length", false}, {"announced length", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().Reset();
+        // The answer is held open after its bytes: only the cap can end it before the timeout.
+        server().Script({{"path", "/huge.json"},
+                         {"status", 200},
+                         {"bodySize", Huge},
+                         {"chunkBytes", 1024 * 1024},
+                         {"intervalMs", 1},
+                         {"hold", true},
+                         {"contentLength", c.announced},
+                         {"headers", {{"Content-Type", "application/json"}}}});
+        server().Script({{"path", "/small.json"}, {"status", 200}, {"bodySize", 4096}});
+        TestSupport::LogCapture log;
+        Seen huge, small;
+        client->Send(Get("/huge.json"), Record(huge));
+        client->Send(Get("/small.json"), Record(small));
+        ASSERT_TRUE(PumpUntil([&] { return huge.calls && small.calls; }, 30));
+        EXPECT_EQ(huge.state, HttpRequestState::Error);
+        EXPECT_TRUE(huge.capExceeded);
+        EXPECT_FALSE(huge.hadResponse);
+        EXPECT_THAT(huge.error, HasSubstr("exceeded the limit of " + std::to_string(IHttpClient::MaxAnswerBytes)));
+        EXPECT_LE(huge.bytes, IHttpClient::MaxAnswerBytes + 2 * 1024 * 1024);
+        EXPECT_TRUE(log.Contains("/huge.json refused: The answer exceeded the limit")) << log.AllText();
+        EXPECT_EQ(small.state, HttpRequestState::Finished);
+        EXPECT_EQ(small.body.size(), 4096u);
+    }
 }
 
 }  // namespace

@@ -179,6 +179,15 @@ TEST(HubProtocol, ReadsNegotiationReplies) {
     EXPECT_EQ(error->error, "nope");
     EXPECT_FALSE(HubProtocol::ReadNegotiation(R"({"negotiateVersion":1})"));
     EXPECT_FALSE(HubProtocol::ReadNegotiation("<html>"));
+    // A NUL ends nothing: the bytes behind it make the reply malformed.
+    using namespace std::string_literals;
+    EXPECT_FALSE(HubProtocol::ReadNegotiation("{\"connectionId\":\"c\"}\0{\"url\":\"https://evil.test\"}"s));
+    bool malformed = false;
+    EXPECT_TRUE(HubProtocol::ReadHandshakeReply("{}\0{\"error\":\"x\"}"s, &malformed));
+    EXPECT_TRUE(malformed);
+    EXPECT_FALSE(HubProtocol::ReadHandshakeReply("{}", &malformed));
+    EXPECT_FALSE(malformed);
+    EXPECT_FALSE(HubProtocol::ReadMessage("{\"type\":6}\0{\"type\":7}"s));
 }
 
 // Random cuts of a valid stream must give exactly what the uncut stream gives; garbage mixed in must never
