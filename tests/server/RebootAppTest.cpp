@@ -6,15 +6,16 @@
 #include "engine/scene/SceneManager.h"
 #include "server/gateway/UserServerGateway.h"
 #include "server/interactor/EngineSoftRebootPlatform.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
+#include "tests/support/SceneRig.h"
 
 namespace {
 
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 TEST(RebootAppTest, RunsOnceAtATimeAndDestroysAtTheSafePoint) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     rig.reboot.Reboot();
     rig.reboot.Reboot();
@@ -69,7 +70,7 @@ struct Victim {
 };
 
 TEST(RebootAppTest, CalledFromACallbackOfAnObjectItDestroys) {
-    ServerRig rig;
+    RestRig rig;
     auto victim = std::make_unique<Victim>();
     victim->reboot = &rig.reboot;
     int destroyedAlive = 0;
@@ -98,7 +99,7 @@ TEST(RebootAppTest, CalledFromACallbackOfAnObjectItDestroys) {
 }
 
 TEST(RebootAppTest, LateAnswerOfADisposedGatewayDoesNothing) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     Korvane::Gateway::UserServerGateway gateway;
     gateway.Setup(rig.api, rig.bus);
@@ -113,8 +114,9 @@ TEST(RebootAppTest, LateAnswerOfADisposedGatewayDoesNothing) {
 }
 
 TEST(RebootAppTest, EngineStepsKeepOnlyTheNamedLibraryObjects) {
-    TestSupport::TestLoop loop;
-    Engine::SceneManager scenes(loop.Loop());
+    TestSupport::SceneRig rig;
+    auto& loop = rig.loop;
+    auto& scenes = rig.scenes;
     int boots = 0;
     scenes.Register("Boot", "scenes/Boot.scene", [&](Engine::Scene& scene) {
         ++boots;
