@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <set>
 
+#include "app/ClientScenes.h"
 #include "engine/window/Window.h"
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/ToastView.h"
 #include "frame/interactor/IShowDialog.h"
 #include "frame/interactor/IShowToast.h"
-#include "tests/app/ClientSceneFixture.h"
+#include "tests/support/ClientRig.h"
 #include "tests/support/OutputFolder.h"
 
 namespace SceneTests {
@@ -42,6 +43,7 @@ RegionStats Inspect(const Engine::Texture& frame, int x0, int y0, int x1, int y1
 class AppViewsScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ClientScenes::Register(client.scenes);
         client.scenes.LoadScene(ClientScenes::Boot);
         client.loop.Frames(2);
         empty = window.Capture();
@@ -54,7 +56,7 @@ protected:
         return file;
     }
 
-    ClientScene client;
+    TestSupport::ClientRig client;
     Engine::Window window{client.loop.Loop(), [] {
                               Engine::WindowOptions options;
                               options.headless = true;

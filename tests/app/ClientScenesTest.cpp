@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientScenes.h"
 #include "app/installers/DashboardInstaller.h"
 #include "app/installers/ProjectInstaller.h"
 #include "app/installers/ProjectInstallerServer.h"
@@ -35,7 +36,7 @@
 #include "server/interactor/ApplicationSettings.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 #include "telemetry/interactor/RegisterTelemetryProperty.h"
-#include "tests/app/ClientSceneFixture.h"
+#include "tests/support/ClientRig.h"
 
 namespace SceneTests {
 namespace {
@@ -63,11 +64,12 @@ void ExpectOneInstanceUnder(Engine::Container& container) {
 
 class ClientScenesTest : public ::testing::Test {
 protected:
+    ClientScenesTest() { ClientScenes::Register(client.scenes); }
     SceneContext* ContextOf(const char* name) {
         Engine::Scene* scene = client.scenes.GetScene(name);
         return scene ? SceneContext::Of(*scene) : nullptr;
     }
-    ClientScene client;
+    TestSupport::ClientRig client;
 };
 
 TEST_F(ClientScenesTest, BootBuildsTheAppWideContainerWithTheRootsViewObjectsThenItsOwn) {
@@ -133,7 +135,7 @@ TEST_F(ClientScenesTest, BootResolvesEveryBoundUseCaseAndGatewayWithNothingMissi
     ExpectOneInstanceUnder<Hub::GameStatusServiceGateway, Hub::IGameStatusServiceGateway>(app);
     ExpectOneInstanceUnder<I::Tracking::Telemetry::RegisterTelemetryProperty,
                            I::Tracking::Telemetry::IRegisterTelemetryProperty>(app);
-    EXPECT_EQ(client.services.hubs.Count(), 0u) << "no hub connects before a user is signed in";
+    EXPECT_EQ(client.hubs.Count(), 0u) << "no hub connects before a user is signed in";
 
     client.scenes.LoadScene(ClientScenes::Dashboard);
     client.loop.Frames(2);
@@ -177,7 +179,7 @@ TEST_F(ClientScenesTest, ASoftRebootBuildsTheRootAndItsContainerAnew) {
     auto oldProject = ProjectContext::Current()->Watch();
     auto oldToast = client.scenes.FindObjectOfType<ToastView>()->Watch();
 
-    client.SoftReboot();
+    client.SoftReboot(ClientScenes::Boot);
     EXPECT_FALSE(oldProject.Alive());
     EXPECT_FALSE(oldToast.Alive());
     ASSERT_NE(ProjectContext::Current(), nullptr);

@@ -36,8 +36,8 @@
 #include "telemetry/interactor/IReportEvent.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestLoop.h"
 
 namespace SceneTests {
 namespace {
@@ -49,31 +49,15 @@ using Korvane::Scenes::ClientScenes;
 // The run's own composition root, with its real services (stored preferences in a fresh data folder, the
 // curl client, real hub connections, the desktop's reachability) on the virtual clock: the app-wide and the
 // "Boot" containers build with every collaborator found.
-class ClientStartTest : public ::testing::Test {
+class ClientStartTest : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     ClientStartTest() {
         ::setenv("KORVANE_SETTINGS", KORVANE_SOURCE_DIR "/config/settings.json", 1);
         Engine::DataFolder::SetOverride(data.Path());
-        Engine::Screen::Reset();
     }
     ~ClientStartTest() override {
         Engine::DataFolder::SetOverride(std::nullopt);
         ::unsetenv("KORVANE_CA_FILE");
-    }
-
-    // Frames until done() holds, for at most a few seconds of real time; frames follow real time while the
-    // wire answers, so no client timeout runs out early.
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto now = std::chrono::steady_clock::now();
-            loop.Frame(std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
-        return true;
     }
 
     // Whether a GET of `url` through the run's HTTP client got an answer (any status): false when TLS refused it.
@@ -90,10 +74,6 @@ protected:
 
     TestSupport::TempFolder data;
     TestSupport::LogCapture logs;
-    TestSupport::TestLoop loop;
-    Engine::SceneManager scenes{loop.Loop()};
-    Engine::EventSystem events;
-    Engine::AudioMixer mixer{std::make_unique<Engine::NullAudioBackend>(), &loop.Loop()};
 };
 
 TEST_F(ClientStartTest, ItsOwnServicesBuildTheAppWideAndBootContainersWithNothingMissing) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/ClientScenes.h"
 #include "frame/entity/GameFlags.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -15,7 +16,7 @@
 #include "telemetry/gateway/PushLibraryRuntime.h"
 #include "telemetry/interactor/IReportEvent.h"
 #include "telemetry/interactor/ShowNativeModal.h"
-#include "tests/app/ClientSceneFixture.h"
+#include "tests/support/ClientRig.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/OutputFolder.h"
 
@@ -30,6 +31,7 @@ using Korvane::Scenes::ClientScenes;
 // double of the platform services), with a stand-in dashboard to leave for.
 class PushNotificationsScreenTest : public ::testing::Test {
 protected:
+    PushNotificationsScreenTest() { ClientScenes::Register(client.scenes); }
     void SetUp() override {
         Korvane::Entity::GameFlags::Registered = false;
         client.scenes.LoadScene(ClientScenes::Boot);
@@ -65,7 +67,7 @@ protected:
         return file;
     }
 
-    ClientScene client;
+    TestSupport::ClientRig client;
     PushNotificationsView* view = nullptr;
     Korvane::Delivery::Views::UIView* dashboardView = nullptr;
     std::unique_ptr<TestSupport::EventRecorder> events;
@@ -102,12 +104,12 @@ TEST_F(PushNotificationsScreenTest, NotNowWithoutARegistrationInThisRunReportsNo
 TEST_F(PushNotificationsScreenTest, TurnOnSubscribesAndLeavesForTheDashboardWhateverTheAnswer) {
     for (PushPermission answer : {PushPermission::Denied, PushPermission::Granted}) {
         client.preferences.DeleteAll();
-        client.services.push.permission = PushPermission::NotDetermined;
+        client.push.permission = PushPermission::NotDetermined;
         Show();
         view->acceptButton->Press();
-        EXPECT_EQ(client.services.push.prompts > 0, true);
+        EXPECT_EQ(client.push.prompts > 0, true);
         EXPECT_FALSE(client.preferences.HasKey("loginCount")) << "nothing stored before the answer";
-        client.services.push.AnswerPrompt(answer);
+        client.push.AnswerPrompt(answer);
         EXPECT_EQ(client.preferences.GetInt("loginCount", -99), 4);
         EXPECT_EQ(client.preferences.GetInt("AskedPush", 0), 1);
         client.loop.Step(3);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "contest/interactor/RecoverLobbyOrGameState.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
         recovery.CameFromRecoveryFromLobby = true;
         recovery.CameFromRecoveryFromGame = true;
     }
-    ServerTests::ServerRig rig;
+    TestSupport::RestRig rig;
     TestSupport::LogCapture log;
     RecoverLobbyOrGameState recovery;
 };

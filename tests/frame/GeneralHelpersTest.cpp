@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/core/IsoDateTime.h"
 #include "engine/core/Subject.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -16,7 +17,6 @@
 #include "frame/entity/ColorSheet.h"
 #include "frame/entity/DbPaths.h"
 #include "frame/entity/ExtensionMethods.h"
-#include "engine/core/IsoDateTime.h"
 #include "frame/entity/JavaScriptDateConverter.h"
 #include "frame/entity/JsonHelper.h"
 #include "frame/entity/PrioritySorter.h"
@@ -24,7 +24,7 @@
 #include "frame/entity/SarvikExtensions.h"
 #include "frame/entity/StreamExtension.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(SarvikExtensions, NumericHelpers) {
     EXPECT_EQ((Vector2Serialized{3, 4}).Vector2(), Engine::Vector2(3, 4));
 }
 
-class LayoutHelpers : public TestSupport::SceneTest {
+class LayoutHelpers : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     Engine::RectTransform& Panel(Engine::Vector2 centre, Engine::Vector2 size) {
         auto& object = canvas->CreateChild("panel");

@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "server/gateway/AccountServerGateway.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OutcomeRecorder.h"
+#include "tests/support/RestRig.h"
 
 namespace {
 
 using Korvane::Gateway::AccountServerGateway;
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
-struct Outcome {
-    bool success = false;
-    std::optional<std::string> error;
-    int errors = 0;
-};
+using Outcome = TestSupport::OutcomeRecorder<>;
 
 class AccountGatewayTest : public ::testing::Test {
 protected:
     AccountGatewayTest() { gateway.Setup(rig.api, rig.settings); }
 
-    std::function<void()> Succeed(Outcome& o) {
-        return [&o] { o.success = true; };
-    }
-    std::function<void(const std::optional<std::string>&)> Fail(Outcome& o) {
-        return [&o](const std::optional<std::string>& e) {
-            o.error = e;
-            ++o.errors;
-        };
-    }
     void Answer(std::optional<int> status, const std::string& body = {}) {
         size_t i = rig.http.OnlyPending();
         if (status) {
@@ -37,7 +25,7 @@ protected:
         }
     }
 
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     AccountServerGateway gateway;
 };
@@ -73,25 +61,25 @@ TEST_F(AccountGatewayTest, PasswordGrantAnswers) {
         {200, R"({"access_token":"acc","expires_in":3600,"token_type":"Bearer","refresh_token":"ref","scope":"s"})", "-"},
     };
     for (const auto& c : cases) {
-        ServerRig fresh;
+        RestRig fresh;
         AccountServerGateway g;
         g.Setup(fresh.api, fresh.settings);
         Outcome o;
-        g.Login("device-1", "", Succeed(o), Fail(o));
+        g.Login("device-1", "", o.Success(), o.Failure());
         if (c.status) {
             fresh.http.Respond(0, *c.status, c.body);
         } else {
             fresh.http.FailNoResponse(0);
         }
         if (c.error == "-") {
-            EXPECT_TRUE(o.success);
+            EXPECT_TRUE(o.Succeeded());
             EXPECT_TRUE(g.IsSignedIn());
             EXPECT_EQ(fresh.api.AccessToken(), "acc");
             EXPECT_EQ(fresh.api.RefreshToken(), "ref");
             EXPECT_EQ(fresh.api.AccessTokenExpireEpoch(), fresh.NowEpoch() + 3600);
             EXPECT_TRUE(g.CanAutoLogin());
         } else {
-            EXPECT_EQ(o.errors, 1) << c.body;
+            EXPECT_EQ(o.failures, 1) << c.body;
             EXPECT_EQ(o.error, c.error) << c.body;
             EXPECT_FALSE(g.IsSignedIn());
             EXPECT_EQ(fresh.api.AccessToken(), "");
@@ -134,10 +122,10 @@ TEST_F(AccountGatewayTest, RegistrationRefusalsBecomePlayerTexts) {
     };
     for (const auto& c : cases) {
         Outcome o;
-        gateway.Register("device-9", "", "Ann", false, 0, nullptr, "", 0, Succeed(o), Fail(o));
+        gateway.Register("device-9", "", "Ann", false, 0, nullptr, "", 0, o.Success(), o.Failure());
         Answer(c.status, c.body);
         if (c.error == "-") {
-            EXPECT_TRUE(o.success);
+            EXPECT_TRUE(o.Succeeded());
         } else {
             EXPECT_EQ(o.error, c.error) << c.body;
         }
@@ -147,7 +135,7 @@ TEST_F(AccountGatewayTest, RegistrationRefusalsBecomePlayerTexts) {
 
 TEST_F(AccountGatewayTest, AccountChecks) {
     Outcome empty;
-    gateway.CheckIfUniqueUsername("", {}, Fail(empty));
+    gateway.CheckIfUniqueUsername("", {}, empty.Failure());
     EXPECT_EQ(empty.error, "Username empty.");
     EXPECT_EQ(rig.http.Count(), 0u);
 
@@ -159,7 +147,7 @@ TEST_F(AccountGatewayTest, AccountChecks) {
     EXPECT_EQ(valid, false);
 
     Outcome refused;
-    gateway.CheckIfUniqueUsername("Ann", {}, Fail(refused));
+    gateway.CheckIfUniqueUsername("Ann", {}, refused.Failure());
     Answer(400, R"({"title":"Bad name"})");
     EXPECT_EQ(refused.error, "Bad name");
 
@@ -169,14 +157,14 @@ TEST_F(AccountGatewayTest, AccountChecks) {
     Answer(200, R"({"records":{"isAlreadyExisting":false}})");
     EXPECT_EQ(exists, false);
     Outcome existsFailed;
-    gateway.CheckIfAccountExists("a@b.test", {}, Fail(existsFailed));
+    gateway.CheckIfAccountExists("a@b.test", {}, existsFailed.Failure());
     Answer(503);
     EXPECT_EQ(existsFailed.error, "An error occurred. Please try again.");
     EXPECT_TRUE(log.Contains("[AccountServerGateway] HTTP Error: 503 Service Unavailable"));
 
     rig.api.SetCurrentTenantId("tenant-r");
     Outcome reset;
-    gateway.SendForgotPasswordLink("a@b.test", Succeed(reset), Fail(reset));
+    gateway.SendForgotPasswordLink("a@b.test", reset.Success(), reset.Failure());
     const auto& put = rig.http.Last();
     EXPECT_EQ(put.method, Engine::HttpMethod::Put);
     EXPECT_EQ(put.url, "https://api.korvane.test/identity-service/api/User/reset-password");
@@ -186,9 +174,9 @@ TEST_F(AccountGatewayTest, AccountChecks) {
     Answer(404);
     EXPECT_EQ(reset.error, "That email is not registered");
     Outcome resetNoAnswer;
-    gateway.SendForgotPasswordLink("a@b.test", {}, Fail(resetNoAnswer));
+    gateway.SendForgotPasswordLink("a@b.test", {}, resetNoAnswer.Failure());
     Answer(std::nullopt);
-    EXPECT_EQ(resetNoAnswer.errors, 1);
+    EXPECT_EQ(resetNoAnswer.failures, 1);
     EXPECT_EQ(resetNoAnswer.error, std::nullopt);
 }
 
@@ -214,7 +202,7 @@ TEST_F(AccountGatewayTest, AccountDeletionSendsOnlyBearerAndTenantAndReboots401)
     gateway.AutoLoginSucceeded();
 
     Outcome expired;
-    gateway.DeleteUser(Succeed(expired), Fail(expired));
+    gateway.DeleteUser(expired.Success(), expired.Failure());
     const auto& request = rig.http.Last();
     EXPECT_EQ(request.method, Engine::HttpMethod::Delete);
     EXPECT_EQ(request.url, "https://api.korvane.test/identity-service/api/User");
@@ -228,9 +216,9 @@ TEST_F(AccountGatewayTest, AccountDeletionSendsOnlyBearerAndTenantAndReboots401)
     EXPECT_EQ(rig.api.RefreshToken(), "ref");
 
     Outcome deleted;
-    gateway.DeleteUser(Succeed(deleted), Fail(deleted));
+    gateway.DeleteUser(deleted.Success(), deleted.Failure());
     Answer(204);
-    EXPECT_TRUE(deleted.success);
+    EXPECT_TRUE(deleted.Succeeded());
     EXPECT_FALSE(gateway.IsSignedIn());
     EXPECT_EQ(rig.prefs.Count(), 0u);
 }

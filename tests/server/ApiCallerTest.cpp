@@ -3,14 +3,15 @@
 #include <stdexcept>
 
 #include "server/gateway/ErrorCodes.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OutcomeRecorder.h"
+#include "tests/support/RestRig.h"
 
 namespace {
 
 using Korvane::Entity::Telemetry::TelemetryEventType;
 using Korvane::Gateway::ApiCaller;
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 bool IsCorrelationId(const std::optional<std::string>& id) {
     if (!id || id->size() != 32) return false;
@@ -27,7 +28,7 @@ std::vector<std::string> HeaderNames(const Engine::HttpRequest& request) {
 }
 
 TEST(ApiCallerTest, BuildsServiceIdentityAndHubAddressesFromTheTemplates) {
-    ServerRig rig;
+    RestRig rig;
     auto& api = rig.api;
     EXPECT_EQ(api.GetUriByMicroServiceAndPath("game-service", "game/next"),
               "https://api.korvane.test/game-service/api/game/next");
@@ -49,7 +50,7 @@ TEST(ApiCallerTest, BuildsServiceIdentityAndHubAddressesFromTheTemplates) {
 }
 
 TEST(ApiCallerTest, ConfigurationFaultsRaiseTheirTexts) {
-    ServerRig rig;
+    RestRig rig;
     auto message = [](auto&& fn) {
         try {
             fn();
@@ -83,7 +84,7 @@ TEST(ApiCallerTest, AddQueryReplacesEarlierValuesAndWritesFormStyle) {
 }
 
 TEST(ApiCallerTest, HeaderSetsPerRequestKind) {
-    ServerRig rig;
+    RestRig rig;
     rig.prefs.SetString(ApiCaller::AccessTokenKey, "access-1");
     rig.api.SetCurrentTenantId("tenant-7");
 
@@ -125,7 +126,7 @@ TEST(ApiCallerTest, HeaderSetsPerRequestKind) {
 }
 
 TEST(ApiCallerTest, EmptyAccessTokenStillGivesABearerAndLogsTheFault) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     EXPECT_EQ(rig.api.BearerToken(), "Bearer ");
     // (The log's masking treats the word after "AccessToken" as a secret, so only the start is checked.)
@@ -134,7 +135,7 @@ TEST(ApiCallerTest, EmptyAccessTokenStillGivesABearerAndLogsTheFault) {
 }
 
 TEST(ApiCallerTest, TenantChangesAreAnnouncedEveryTime) {
-    ServerRig rig;
+    RestRig rig;
     std::vector<std::string> seen;
     auto sub = rig.api.OnSetCurrentTenantId().Subscribe([&](const std::string& t) { seen.push_back(t); });
     TestSupport::LogCapture log;
@@ -163,7 +164,7 @@ TEST(ApiCallerTest, AccessTokenValidityAgainstTheUtcSecond) {
     };
     for (auto offset : {std::chrono::seconds(0), std::chrono::seconds(-8 * 3600), std::chrono::seconds(13 * 3600)}) {
         for (const auto& c : cases) {
-            ServerRig rig;
+            RestRig rig;
             rig.loop.Clock().SetOffset(offset);
             rig.prefs.SetString(ApiCaller::AccessTokenKey, c.token);
             rig.prefs.SetInt(ApiCaller::AccessTokenExpireTimeKey, c.storeZero ? 0 : rig.NowEpoch() + c.expiryFromNow);
@@ -173,7 +174,7 @@ TEST(ApiCallerTest, AccessTokenValidityAgainstTheUtcSecond) {
 }
 
 TEST(ApiCallerTest, TokenWritesAreStoredAtOnceAndNeverLogged) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     rig.api.SetAccessToken("secret-access-abc");
     rig.api.SaveRefreshToken("secret-refresh-xyz");
@@ -195,23 +196,15 @@ TEST(ApiCallerTest, TokenWritesAreStoredAtOnceAndNeverLogged) {
     EXPECT_TRUE(rig.api.IsAccessTokenStillValid());
 }
 
-struct Answer {
-    std::optional<std::string> error;
-    bool result = false;
-    int errors = 0;
-};
+using Answer = TestSupport::OutcomeRecorder<Engine::HttpResponse>;
 
-Answer Classify(ServerRig& rig, std::optional<int> status, std::string body = {}, std::string reason = {}) {
+Answer Classify(RestRig& rig, std::optional<int> status, std::string body = {}, std::string reason = {}) {
     Answer answer;
     Engine::HttpRequest request;
     request.url = "https://api.korvane.test/game-service/api/x";
     rig.http.Send(request, [&](const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
         rig.api.CheckToken(
-            sent, response, [&](const Engine::HttpResponse&) { answer.result = true; },
-            [&](const std::optional<std::string>& e) {
-                answer.error = e;
-                ++answer.errors;
-            });
+            sent, response, answer.Success(), answer.Failure());
     });
     size_t index = rig.http.Count() - 1;
     if (status) {
@@ -241,15 +234,15 @@ TEST(ApiCallerTest, CheckTokenClassifiesEveryAnswer) {
         {503, "<html>", "503 Service Unavailable", {"E292", "E280"}},
     };
     for (const auto& c : cases) {
-        ServerRig rig;
+        RestRig rig;
         TestSupport::LogCapture log;
         auto answer = Classify(rig, c.status, c.body);
         if (c.error == "-") {
-            EXPECT_TRUE(answer.result) << c.body;
-            EXPECT_EQ(answer.errors, 0);
+            EXPECT_TRUE(answer.Succeeded()) << c.body;
+            EXPECT_EQ(answer.failures, 0);
         } else {
-            EXPECT_FALSE(answer.result);
-            EXPECT_EQ(answer.errors, 1);
+            EXPECT_FALSE(answer.Succeeded());
+            EXPECT_EQ(answer.failures, 1);
             EXPECT_EQ(answer.error, c.error) << (c.status ? *c.status : 0);
         }
         EXPECT_EQ(rig.events.Names(), c.events) << (c.status ? *c.status : 0);
@@ -263,13 +256,13 @@ TEST(ApiCallerTest, CheckTokenClassifiesEveryAnswer) {
             EXPECT_TRUE(log.Contains("[AnswerClassifier] Error when trying to parse server error message: "));
         }
     }
-    ServerRig rig;
+    RestRig rig;
     Classify(rig, std::nullopt);
     EXPECT_TRUE(rig.events.HasWith("E281", TelemetryEventType::Network, "statusCode", "null"));
 }
 
 TEST(ApiCallerTest, UnauthorizedIsSessionExpiredThenOneSoftReboot) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     std::vector<std::string> order;
     std::vector<std::optional<std::string>> errors;
@@ -331,15 +324,11 @@ TEST(ApiCallerTest, ErrorCodesGiveThePlayersWords) {
 
 namespace {
 
-struct TokenOutcome {
-    bool success = false;
-    std::optional<std::string> error;
-    int errors = 0;
-};
+using TokenOutcome = TestSupport::OutcomeRecorder<>;
 
 TEST(ApiCallerTest, StillValidAccessTokenIsReusedWithoutARequest) {
     for (bool withRefresh : {true, false}) {
-        ServerRig rig;
+        RestRig rig;
         rig.prefs.SetString(ApiCaller::AccessTokenKey, "a");
         rig.prefs.SetInt(ApiCaller::AccessTokenExpireTimeKey, rig.NowEpoch() + 60);
         if (withRefresh) rig.prefs.SetString(ApiCaller::RefreshTokenKey, "r");
@@ -354,7 +343,7 @@ TEST(ApiCallerTest, StillValidAccessTokenIsReusedWithoutARequest) {
 }
 
 TEST(ApiCallerTest, RefreshGrantRequestCarriesItsFormAndHeaders) {
-    ServerRig rig;
+    RestRig rig;
     rig.api.SetCurrentTenantId("tenant-3");
     rig.api.GetNewToken([] {}, [](const std::optional<std::string>&) {});
     ASSERT_EQ(rig.http.Count(), 1u);
@@ -394,23 +383,19 @@ TEST(ApiCallerTest, RefreshGrantAnswersAreClassifiedHere) {
         {503, "", false, "Service Unavailable", {"E290"}, "-"},
     };
     for (const auto& c : cases) {
-        ServerRig rig;
+        RestRig rig;
         TestSupport::LogCapture log;
         rig.prefs.SetString(ApiCaller::RefreshTokenKey, "old-r");
         TokenOutcome out;
-        rig.api.GetNewToken([&] { out.success = true; },
-                            [&](const std::optional<std::string>& e) {
-                                out.error = e;
-                                ++out.errors;
-                            });
+        rig.api.GetNewToken(out.Success(), out.Failure());
         if (c.status) {
             rig.http.Respond(0, *c.status, c.body);
         } else {
             rig.http.FailNoResponse(0);
         }
-        EXPECT_EQ(out.success, c.success) << c.body;
+        EXPECT_EQ(out.Succeeded(), c.success) << c.body;
         if (!c.success) {
-            EXPECT_EQ(out.errors, 1);
+            EXPECT_EQ(out.failures, 1);
             EXPECT_EQ(out.error, c.error) << c.body;
         }
         EXPECT_EQ(rig.events.Names(), c.events) << c.body;
@@ -423,7 +408,7 @@ TEST(ApiCallerTest, RefreshGrantAnswersAreClassifiedHere) {
             EXPECT_NE(TestSupport::EventRecorder::TextOf(e, "parameterValue"), "old-r");
         }
     }
-    ServerRig rig;
+    RestRig rig;
     rig.prefs.SetString(ApiCaller::RefreshTokenKey, "r");
     rig.api.GetNewToken([] {}, [](const std::optional<std::string>&) {});
     rig.http.Respond(0, 200, R"({"access_token":"fresh","refresh_token":"r2","expires_in":600})");

@@ -5,13 +5,13 @@
 #include "server/interactor/DetectApplicationEvents.h"
 #include "server/interactor/LoginUser.h"
 #include "tests/support/FakeUserGateway.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
 #include "tests/support/StreamRecorder.h"
 
 namespace {
 
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 class FocusEvents : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
         rig.loop.Loop().SetFocus(true);
     }
 
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     TestSupport::FakeUserGateway user;
     Korvane::Gateway::AccountServerGateway account;
@@ -106,7 +106,7 @@ TEST_F(FocusEvents, QuitIsSignalledOnceAndDisposeStopsListening) {
 }
 
 TEST(AppWakeUpTest, GainedFocusWakesUpUnlessHeldBack) {
-    ServerRig rig;
+    RestRig rig;
     Korvane::Interactor::AppWakeUp wake;
     wake.Setup(rig.loop.Loop());
     wake.Initialize();

@@ -5,14 +5,14 @@
 #include "server/delivery/HandleHttpEventFromBridge.h"
 #include "server/gateway/RESTUtility.h"
 #include "server/interactor/SetHttpTimeouts.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
 
 namespace {
 
 using Korvane::Entity::Telemetry::TelemetryEventType;
 using Korvane::Gateway::RESTUtility;
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 // Counts the bridge messages that reach the bridge object.
 class BridgeSpy final : public Engine::Component {
@@ -53,7 +53,7 @@ protected:
         return nullptr;
     }
 
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     Engine::SceneManager scenes{rig.loop.Loop()};
     Korvane::Interactor::SetHttpTimeouts timeouts;

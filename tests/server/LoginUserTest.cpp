@@ -8,13 +8,13 @@
 #include "server/interactor/LoginUser.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 #include "server/interactor/RegisterAccount.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
 #include "tests/support/StreamRecorder.h"
 
 namespace {
 
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 const char* ReadyClaims =
     R"({"zelk.claim.profile.user.id":"u1","zelk.claim.profile.photo":"avatar1","zelk.claim.profile.user.displayName":"Ann",)"
@@ -46,7 +46,7 @@ protected:
         return i.value_or(0);
     }
 
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     Korvane::Gateway::UserServerGateway user;
     Korvane::Gateway::AccountServerGateway account;
@@ -176,7 +176,7 @@ TEST_F(LoginUserTest, DisposeCancelsThePendingRetry) {
 }
 
 TEST(RegisterAccountTest, SuccessMarksTheRunRegisteredAndReportsAFriendCode) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     Korvane::Gateway::AccountServerGateway account;
     account.Setup(rig.api, rig.settings);
@@ -204,7 +204,7 @@ TEST(RegisterAccountTest, SuccessMarksTheRunRegisteredAndReportsAFriendCode) {
 }
 
 TEST(LoadDashboardTest, EveryDashboardLoadReadsTheProfileAgain) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     Korvane::Gateway::UserServerGateway user;
     user.Setup(rig.api, rig.bus);

@@ -10,6 +10,7 @@
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/interactor/GetAvatar.h"
 #include "tests/server/ServerDevServerFixture.h"
+#include "tests/support/OutcomeRecorder.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -35,26 +36,16 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return signedIn; }));
     }
 
-    struct Call {
-        bool done = false;
-        bool success = false;
-        std::optional<std::string> error;
-    };
-    std::function<void()> Ok(Call& c) {
-        return [&c] { c.done = c.success = true; };
+    using Call = TestSupport::OutcomeRecorder<>;
+    template <class Value>
+    void Wait(TestSupport::OutcomeRecorder<Value>& c) {
+        ASSERT_TRUE(PumpUntil([&] { return c.Done(); }));
     }
-    std::function<void(const std::optional<std::string>&)> Err(Call& c) {
-        return [&c](const std::optional<std::string>& e) {
-            c.done = true;
-            c.error = e;
-        };
-    }
-    void Wait(Call& c) { ASSERT_TRUE(PumpUntil([&] { return c.done; })); }
     void Refresh() {
         Call c;
-        user.RefreshAccountData(Ok(c), Err(c));
+        user.RefreshAccountData(c.Success(), c.Failure());
         Wait(c);
-        ASSERT_TRUE(c.success);
+        ASSERT_TRUE(c.Succeeded());
     }
 
     TestSupport::TempFolder folder;
@@ -70,20 +61,20 @@ protected:
 
 TEST_F(ProfileWire, ProfileWritesReachTheServerAndTheRecord) {
     Call hand, consent, name, email, password, friendCode;
-    settingsGateway.SetHandType(4, Ok(hand), Err(hand));
+    settingsGateway.SetHandType(4, hand.Success(), hand.Failure());
     Wait(hand);
-    settingsGateway.SetMarketingMessagesConsent(true, Ok(consent), Err(consent));
+    settingsGateway.SetMarketingMessagesConsent(true, consent.Success(), consent.Failure());
     Wait(consent);
-    settingsGateway.ChangeDisplayName("Renamed", Ok(name), Err(name));
+    settingsGateway.ChangeDisplayName("Renamed", name.Success(), name.Failure());
     Wait(name);
-    settingsGateway.ChangeEmail("", "renamed@example.test", Ok(email), Err(email));
+    settingsGateway.ChangeEmail("", "renamed@example.test", email.Success(), email.Failure());
     Wait(email);
-    settingsGateway.ChangePassword("a", "b", "b", Ok(password), Err(password));
+    settingsGateway.ChangePassword("a", "b", "b", password.Success(), password.Failure());
     Wait(password);
-    for (auto* c : {&hand, &consent, &name, &email, &password}) EXPECT_TRUE(c->success) << c->error.value_or("<none>");
-    settingsGateway.AddFriendCode("Nobody Of That Name", Ok(friendCode), Err(friendCode));
+    for (auto* c : {&hand, &consent, &name, &email, &password}) EXPECT_TRUE(c->Succeeded()) << c->error.value_or("<none>");
+    settingsGateway.AddFriendCode("Nobody Of That Name", friendCode.Success(), friendCode.Failure());
     Wait(friendCode);
-    EXPECT_FALSE(friendCode.success);
+    EXPECT_FALSE(friendCode.Succeeded());
     EXPECT_EQ(json::parse(friendCode.error.value_or("{}"))["title"], "Error adding friend code");  // the body as sent
 
     Refresh();  // the server kept what the record says
@@ -103,9 +94,9 @@ TEST_F(ProfileWire, AvatarUploadIsAMultipartPutTheServerKeeps) {
     auto photo = Engine::Texture::Create(640, 480);
     photo->Fill({200, 30, 30, 255});
     Call upload;
-    avatars.SetLocalUserAvatar(photo, Ok(upload), Err(upload));
+    avatars.SetLocalUserAvatar(photo, upload.Success(), upload.Failure());
     Wait(upload);
-    EXPECT_TRUE(upload.success);
+    EXPECT_TRUE(upload.Succeeded());
     auto sent = server().Requests("/identity-service/api/User/register/" + user.User()->UserId + "/profile-image");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["method"], "PUT");
@@ -130,8 +121,8 @@ TEST_F(ProfileWire, ConfigurationAndStatusQueriesCarryTheirHeaders) {
     std::optional<Korvane::Interactor::ServerConfig> read;
     Call failed;
     config.appVersionOverride = "0.9";
-    config.Get([&](const Korvane::Interactor::ServerConfig& c) { read = c; }, Err(failed));
-    ASSERT_TRUE(PumpUntil([&] { return read.has_value() || failed.done; }));
+    config.Get([&](const Korvane::Interactor::ServerConfig& c) { read = c; }, failed.Failure());
+    ASSERT_TRUE(PumpUntil([&] { return read.has_value() || failed.Done(); }));
     ASSERT_TRUE(read) << failed.error.value_or("<none>");
     EXPECT_EQ(read->allowedClientVersion, "1.0.0");
     EXPECT_TRUE(read->IsClientInNeedOfUpdate());
@@ -141,15 +132,15 @@ TEST_F(ProfileWire, ConfigurationAndStatusQueriesCarryTheirHeaders) {
 
     // An unknown contest: the route answers "Game not found" only once the headers were accepted.
     auto game = Korvane::Entity::GameInfoEntityCodec::ReadText(R"({"id":"3f2504e0-4f89-11d3-9a0c-0305e82c3301"})");
-    Call lobby;
-    status.GetGameStatusInLobby(game, [&](const auto&) { lobby.done = lobby.success = true; }, Err(lobby));
+    TestSupport::OutcomeRecorder<Korvane::Gateway::Communication::MicroServices::GameStatusInfo> lobby;
+    status.GetGameStatusInLobby(game, lobby.Success(), lobby.Failure());
     Wait(lobby);
     EXPECT_EQ(lobby.error, "Game not found");
 
     // Faults from the control API: an empty body and a 500.
     server().Script({{"path", "/supporting-service/api/clientinfo"}, {"action", "reply"}, {"status", 500}});
-    Call fault;
-    config.Get([&](const auto&) { fault.done = fault.success = true; }, Err(fault));
+    TestSupport::OutcomeRecorder<Korvane::Interactor::ServerConfig> fault;
+    config.Get(fault.Success(), fault.Failure());
     Wait(fault);
     EXPECT_EQ(fault.error, "500 Internal Server Error");
 }
@@ -185,9 +176,9 @@ TEST_F(ProfileWire, TheServerRefusesARequestWithoutTheHeadersOfItsKind) {
 
 TEST_F(ProfileWire, AccountDeletionEndsTheAccountOnTheServer) {
     Call deleted;
-    account.DeleteUser(Ok(deleted), Err(deleted));
+    account.DeleteUser(deleted.Success(), deleted.Failure());
     Wait(deleted);
-    EXPECT_TRUE(deleted.success) << deleted.error.value_or("<none>");
+    EXPECT_TRUE(deleted.Succeeded()) << deleted.error.value_or("<none>");
     EXPECT_EQ(prefs.Count(), 0u);
     auto users = server().Get("/identity/users");
     EXPECT_TRUE(users["users"].empty());

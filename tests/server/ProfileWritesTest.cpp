@@ -1,27 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "server/gateway/AccountSettingsServerGateway.h"
-#include "server/gateway/AvatarServerGateway.h"
 #include "engine/media/ImageCodec.h"
 #include "frame/entity/SpriteConfig.h"
+#include "server/gateway/AccountSettingsServerGateway.h"
+#include "server/gateway/AvatarServerGateway.h"
 #include "server/gateway/IPictureDownload.h"
 #include "server/interactor/GetAvatar.h"
 #include "server/interactor/SaveAvatar.h"
 #include "server/interactor/SetHandType.h"
 #include "server/interactor/SetMarketingMessages.h"
 #include "tests/support/FakeUserGateway.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OutcomeRecorder.h"
+#include "tests/support/RestRig.h"
 #include "tests/support/StreamRecorder.h"
 
 namespace {
 
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
-struct Result {
-    bool success = false;
-    std::optional<std::string> error = "unset";
-};
+using Result = TestSupport::OutcomeRecorder<>;
 
 class ProfileWrites : public ::testing::Test {
 protected:
@@ -35,14 +33,8 @@ protected:
         user.user->HandType = 5;
         user.user->MarketingMessages = true;
     }
-    std::function<void()> Ok(Result& r) {
-        return [&r] { r.success = true; };
-    }
-    std::function<void(const std::optional<std::string>&)> Err(Result& r) {
-        return [&r](const std::optional<std::string>& e) { r.error = e; };
-    }
 
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     TestSupport::FakeUserGateway user;
     Korvane::Gateway::AccountSettingsServerGateway gateway;
@@ -82,16 +74,16 @@ TEST_F(ProfileWrites, EachWriteSendsItsBodyWithTheCurrentTenantsSignedInHeaders)
 }
 
 TEST_F(ProfileWrites, SuccessUpdatesTheRecordBeforeTheCallback) {
-    Result hand, consent, email, name;
-    gateway.SetHandType(2, [&] { hand.success = user.user->HandType == 2; }, {});
+    bool hand = false, consent = false, email = false, name = false;
+    gateway.SetHandType(2, [&] { hand = user.user->HandType == 2; }, {});
     rig.http.Respond(0, 200, "{}");
-    gateway.SetMarketingMessagesConsent(false, [&] { consent.success = !user.user->MarketingMessages; }, {});
+    gateway.SetMarketingMessagesConsent(false, [&] { consent = !user.user->MarketingMessages; }, {});
     rig.http.Respond(1, 204);
-    gateway.ChangeEmail("x", "n@x.test", [&] { email.success = user.user->Email == "n@x.test"; }, {});
+    gateway.ChangeEmail("x", "n@x.test", [&] { email = user.user->Email == "n@x.test"; }, {});
     rig.http.Respond(2, 200);
-    gateway.ChangeDisplayName("Neo", [&] { name.success = user.user->DisplayName == "Neo"; }, {});
+    gateway.ChangeDisplayName("Neo", [&] { name = user.user->DisplayName == "Neo"; }, {});
     rig.http.Respond(3, 200);
-    EXPECT_TRUE(hand.success && consent.success && email.success && name.success);
+    EXPECT_TRUE(hand && consent && email && name);
 }
 
 TEST_F(ProfileWrites, FailureTextsPerVariant) {
@@ -111,9 +103,9 @@ TEST_F(ProfileWrites, FailureTextsPerVariant) {
     for (const auto& c : cases) {
         Result r;
         if (c.replyBody) {
-            gateway.ChangeEmail("a", "b@x.test", Ok(r), Err(r));
+            gateway.ChangeEmail("a", "b@x.test", r.Success(), r.Failure());
         } else {
-            gateway.SetHandType(1, Ok(r), Err(r));
+            gateway.SetHandType(1, r.Success(), r.Failure());
         }
         size_t i = rig.http.Count() - 1;
         if (c.status) {
@@ -121,7 +113,8 @@ TEST_F(ProfileWrites, FailureTextsPerVariant) {
         } else {
             rig.http.FailNoResponse(i);
         }
-        EXPECT_FALSE(r.success);
+        EXPECT_FALSE(r.Succeeded());
+        EXPECT_EQ(r.failures, 1);
         EXPECT_EQ(r.error, c.error);
     }
     EXPECT_EQ(user.user->HandType, 5);  // unchanged by the failures
@@ -129,12 +122,12 @@ TEST_F(ProfileWrites, FailureTextsPerVariant) {
 
     // A 401 on either variant is the expired sign-in: the soft reboot follows.
     Result expired;
-    gateway.ChangeDisplayName("X", Ok(expired), Err(expired));
+    gateway.ChangeDisplayName("X", expired.Success(), expired.Failure());
     rig.http.Respond(rig.http.Count() - 1, 401, "");
     EXPECT_EQ(expired.error, "");
     EXPECT_TRUE(rig.reboot.IsRebooting());
     Result expiredToo;
-    gateway.SetHandType(1, Ok(expiredToo), Err(expiredToo));
+    gateway.SetHandType(1, expiredToo.Success(), expiredToo.Failure());
     rig.http.Respond(rig.http.Count() - 1, 401, "");
     EXPECT_EQ(expiredToo.error, "Session expired");
 }
@@ -232,7 +225,7 @@ TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
     auto photo = Engine::Texture::Create(600, 400);
 
     Result r;
-    save.Save(photo, Ok(r), Err(r));
+    save.Save(photo, r.Success(), r.Failure());
     ASSERT_EQ(rig.http.Count(), 1u);
     const auto& call = rig.http.Calls()[0];
     EXPECT_TRUE(call.webRequest);  // the plain web request: no hook, no global timeouts
@@ -254,13 +247,13 @@ TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
     EXPECT_EQ(decoded.texture->Width(), 300);
     EXPECT_EQ(decoded.texture->Height(), 300);
     rig.http.Respond(0, 500, "server trouble");
-    EXPECT_TRUE(r.success);
+    EXPECT_TRUE(r.Succeeded());
     EXPECT_EQ(avatars.LocalUserAvatar(), photo);  // the picture given, not the resized bytes
     EXPECT_EQ(changed.Count(), 1u);
     EXPECT_FALSE(rig.reboot.IsRebooting());
 
     Result offline;
-    avatars.SetLocalUserAvatar(Engine::Texture::Create(2, 2), Ok(offline), Err(offline));
+    avatars.SetLocalUserAvatar(Engine::Texture::Create(2, 2), offline.Success(), offline.Failure());
     rig.http.FailNoResponse(1, "Couldn't connect to server");
     EXPECT_EQ(offline.error, "Couldn't connect to server");
     EXPECT_EQ(avatars.LocalUserAvatar(), photo);
@@ -290,7 +283,7 @@ std::string ImageCodecPng(int width, int height) {
 }
 
 TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
-    ServerTests::ServerRig rig;
+    TestSupport::RestRig rig;
     TestSupport::LogCapture log;
     Korvane::Gateway::PictureDownload download;
     download.Setup(rig.http);
@@ -322,7 +315,7 @@ TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
 }
 
 TEST(PictureDownloadTest, WithADecoderThePictureIsDecodedAwayAndArrivesInALaterFrame) {
-    ServerTests::ServerRig rig;
+    TestSupport::RestRig rig;
     Engine::PictureDecoder decoder(rig.loop.Loop());
     Korvane::Gateway::PictureDownload download;
     download.Setup(rig.http, &decoder);

@@ -7,16 +7,17 @@
 #include "engine/scene/SceneManager.h"
 #include "server/gateway/UserServerGateway.h"
 #include "server/interactor/EngineSoftRebootPlatform.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/FakeHubConnection.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
+#include "tests/support/SceneRig.h"
 
 namespace {
 
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 TEST(RebootAppTest, RunsOnceAtATimeAndDestroysAtTheSafePoint) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     rig.reboot.Reboot();
     rig.reboot.Reboot();
@@ -55,13 +56,13 @@ TEST(RebootAppTest, RunsOnceAtATimeAndDestroysAtTheSafePoint) {
 }
 
 TEST(RebootAppTest, TheHttpShutdownAbortsTheHubConnectionsToo) {
-    ServerRig rig;
+    TestSupport::RestRig rig;
     TestSupport::FakeHubConnectionFactory hubs;
     // Wired as the app wires it: the platform's services in the parent container.
     Engine::Container platform("Services");
     platform.BindInstance<TestSupport::FakeHttpClient, Engine::IHttpClient>(rig.http);
     platform.BindInstance<TestSupport::FakeHubConnectionFactory, Engine::IHubConnectionFactory>(hubs);
-    platform.BindInstance<ServerTests::RecordingRebootPlatform, Korvane::Interactor::ISoftRebootPlatform>(rig.platform);
+    platform.BindInstance<TestSupport::RecordingRebootPlatform, Korvane::Interactor::ISoftRebootPlatform>(rig.platform);
     ASSERT_FALSE(platform.Build());
     Engine::Container app("app", &platform);
     app.BindInstance<Korvane::Interactor::Tracking::ReportEventRebootSafe,
@@ -94,7 +95,7 @@ struct Victim {
 };
 
 TEST(RebootAppTest, CalledFromACallbackOfAnObjectItDestroys) {
-    ServerRig rig;
+    RestRig rig;
     auto victim = std::make_unique<Victim>();
     victim->reboot = &rig.reboot;
     int destroyedAlive = 0;
@@ -123,7 +124,7 @@ TEST(RebootAppTest, CalledFromACallbackOfAnObjectItDestroys) {
 }
 
 TEST(RebootAppTest, LateAnswerOfADisposedGatewayDoesNothing) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     Korvane::Gateway::UserServerGateway gateway;
     gateway.Setup(rig.api, rig.bus);
@@ -138,8 +139,9 @@ TEST(RebootAppTest, LateAnswerOfADisposedGatewayDoesNothing) {
 }
 
 TEST(RebootAppTest, EngineStepsKeepOnlyTheNamedLibraryObjects) {
-    TestSupport::TestLoop loop;
-    Engine::SceneManager scenes(loop.Loop());
+    TestSupport::SceneRig rig;
+    auto& loop = rig.loop;
+    auto& scenes = rig.scenes;
     int boots = 0;
     scenes.Register("Boot", "scenes/Boot.scene", [&](Engine::Scene& scene) {
         ++boots;

@@ -3,14 +3,14 @@
 
 #include "server/gateway/MicroService.h"
 #include "server/gateway/RestRequest.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
 
 namespace {
 
 using Korvane::Gateway::MicroService;
 using Korvane::Gateway::RestRequest;
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 std::vector<std::pair<std::string, std::string>> Headers(const Engine::HttpRequest& request) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -42,7 +42,7 @@ TEST(RestRequestTest, EachHeaderSetKeepsItsMembersAndOrder) {
         {H::TenantTraced, {{"x-tenant-id", "tenant-9"}, {"x-correlation-id", "<id>"}, {"x-parent-id", "<id>"}}},
     };
     for (const auto& c : cases) {
-        ServerRig rig;
+        RestRig rig;
         TestSupport::LogCapture log;
         rig.api.SetAccessToken("acc-1");
         rig.api.SetCurrentTenantId("tenant-9");
@@ -56,7 +56,7 @@ TEST(RestRequestTest, EachHeaderSetKeepsItsMembersAndOrder) {
 }
 
 TEST(RestRequestTest, AnAnswerAfterItsOwnerIsGoneReachesNobody) {
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     int results = 0;
     int errors = 0;

@@ -27,7 +27,7 @@ protected:
     // Every text the run wrote: log lines and the texts of every reported event.
     std::string Written() const {
         std::string all = log.AllText();
-        for (const auto& e : events->events) {
+        for (const auto& e : events.events) {
             for (const auto& [k, v] : e.Parameters()) {
                 if (auto* s = std::get_if<std::string>(&v)) all += "\n" + k + "=" + *s;
             }
@@ -67,7 +67,7 @@ TEST_F(SecretEchoWire, EchoedCredentialsReachNoLogAndNoEvent) {
         }
     }
     EXPECT_NE(body.find(deviceId), std::string::npos);
-    ASSERT_TRUE(events->Has("HttpResponse - " + request.url));
+    ASSERT_TRUE(events.Has("HttpResponse - " + request.url));
     std::string written = Written();
     EXPECT_NE(written.find("Set-Cookie: ***"), std::string::npos) << written;
     EXPECT_NE(written.find("Signed in as ***."), std::string::npos) << written;

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "server/delivery/HandleHttpEventFromBridge.h"
 #include "server/gateway/AccountServerGateway.h"
@@ -18,28 +17,25 @@
 #include "server/interactor/SetHttpTimeouts.h"
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportEventRebootSafe.h"
-#include "tests/engine/net/HttpTestSupport.h"
-#include "tests/server/ServerRig.h"
+#include "tests/support/DevServerRig.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
 
 namespace ServerTests {
 
-class ServerDevServerTest : public HttpTests::HttpFixture {
+class ServerDevServerTest : public TestSupport::DevServerRig, public TestSupport::RestRig {
 protected:
+    ServerDevServerTest() : RestRig(*client, "127.0.0.1:" + std::to_string(server().Port())) {
+        settings.identityServerIds = {"korvane-client", "korvane-dev-secret", "openid profile offline_access korvane-api"};
+        settings.endPointsUrlBase.IdentityServer = "https://{DOMAIN}/connect/";
+    }
+
     void SetUp() override {
-        HttpFixture::SetUp();
+        DevServerRig::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // Token requests without the app's tenant and correlation headers are refused from here on.
         server().Post("/identity", {{"checkTokenHeaders", true}});
-        settings = TestSettings("127.0.0.1:" + std::to_string(server().Port()));
-        settings.identityServerIds = {"korvane-client", "korvane-dev-secret", "openid profile offline_access korvane-api"};
-        settings.endPointsUrlBase.IdentityServer = "https://{DOMAIN}/connect/";
-        events = std::make_unique<TestSupport::EventRecorder>(bus);
-        queue.Inject(prefs, loop.Clock());
-        reboot.Setup(queue, *client, platform);
-        reboot.Initialize();
-        api.Setup(settings, reboot, bus, prefs, *client);
         timeouts.Setup(*client, &settings);
         user.Setup(api, bus);
         account.Setup(api, settings);
@@ -59,7 +55,7 @@ protected:
         login.Dispose();
         user.Dispose();
         account.Dispose();
-        HttpFixture::TearDown();
+        DevServerRig::TearDown();
     }
 
     // The headers a request arrived with, by name without regard to case.
@@ -72,14 +68,6 @@ protected:
 
     TestSupport::LogCapture log;
     Engine::SceneManager scenes{loop.Loop()};
-    Engine::MemoryPreferences prefs;
-    Korvane::Interactor::Tracking::ReportEvent bus;
-    std::unique_ptr<TestSupport::EventRecorder> events;
-    Korvane::Interactor::Tracking::ReportEventRebootSafe queue;
-    RecordingRebootPlatform platform;
-    Korvane::Interactor::ApplicationSettings settings;
-    Korvane::Interactor::RebootApp reboot;
-    Korvane::Gateway::ApiCaller api;
     Korvane::Interactor::SetHttpTimeouts timeouts;
     Korvane::Gateway::UserServerGateway user;
     Korvane::Gateway::AccountServerGateway account;

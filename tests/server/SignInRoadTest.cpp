@@ -2,6 +2,7 @@
 
 #include "engine/device/DeviceIdentifier.h"
 #include "tests/server/ServerDevServerFixture.h"
+#include "tests/support/OutcomeRecorder.h"
 #include "tests/support/StreamRecorder.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,39 +24,26 @@ protected:
         ServerDevServerTest::TearDown();
     }
 
-    struct Outcome {
-        bool done = false;
-        bool success = false;
-        std::optional<std::string> error;
-    };
-    std::function<void()> Ok(Outcome& o) {
-        return [&o] { o.done = o.success = true; };
-    }
-    std::function<void(const std::optional<std::string>&)> Err(Outcome& o) {
-        return [&o](const std::optional<std::string>& e) {
-            o.done = true;
-            o.error = e;
-        };
-    }
-    bool Wait(const Outcome& o) { return PumpUntil([&] { return o.done; }); }
+    using Outcome = TestSupport::OutcomeRecorder<>;
+    bool Wait(const Outcome& o) { return PumpUntil([&] { return o.Done(); }); }
 
     // The splash's road: stored refresh token first, then the device identifier, then registration.
     Outcome SplashSignIn() {
         Outcome automatic, byDevice;
         if (account.CanAutoLogin()) {
-            login.AutomaticLogin(Ok(automatic), Err(automatic));
+            login.AutomaticLogin(automatic.Success(), automatic.Failure());
             EXPECT_TRUE(Wait(automatic));
-            if (automatic.success) return automatic;
+            if (automatic.Succeeded()) return automatic;
             EXPECT_FALSE(Korvane::Gateway::ApiCaller::IsNetworkError(automatic.error));
         }
-        login.Login(deviceId, "", Ok(byDevice), Err(byDevice), false);
+        login.Login(deviceId, "", byDevice.Success(), byDevice.Failure(), false);
         EXPECT_TRUE(Wait(byDevice));
-        if (byDevice.success) return byDevice;
+        if (byDevice.Succeeded()) return byDevice;
         Outcome registered, afterRegistration;
-        registration.Register(deviceId, "", "Road Runner", true, 0, nullptr, "", 3, Ok(registered), Err(registered));
+        registration.Register(deviceId, "", "Road Runner", true, 0, nullptr, "", 3, registered.Success(), registered.Failure());
         EXPECT_TRUE(Wait(registered));
-        EXPECT_TRUE(registered.success) << registered.error.value_or("<none>");
-        login.Login(deviceId, "", Ok(afterRegistration), Err(afterRegistration), true);
+        EXPECT_TRUE(registered.Succeeded()) << registered.error.value_or("<none>");
+        login.Login(deviceId, "", afterRegistration.Success(), afterRegistration.Failure(), true);
         EXPECT_TRUE(Wait(afterRegistration));
         return afterRegistration;
     }
@@ -70,7 +58,7 @@ protected:
 TEST_F(SignInRoad, UnknownDeviceRegistersThenSignsInAndTheStoredTokenIsUsedNextTime) {
     server().Post("/identity", {{"autoRegister", false}});
     auto first = SplashSignIn();
-    ASSERT_TRUE(first.success) << first.error.value_or("<none>");
+    ASSERT_TRUE(first.Succeeded()) << first.error.value_or("<none>");
     EXPECT_EQ(loggedIn->Count(), 1u);
     ASSERT_TRUE(user.User().has_value());
     EXPECT_EQ(user.User()->DisplayName, "Road Runner");
@@ -96,35 +84,35 @@ TEST_F(SignInRoad, UnknownDeviceRegistersThenSignsInAndTheStoredTokenIsUsedNextT
     // The next start: the access token is still valid, so no token request at all.
     auto before = TokenRequests();
     auto second = SplashSignIn();
-    EXPECT_TRUE(second.success);
+    EXPECT_TRUE(second.Succeeded());
     EXPECT_EQ(TokenRequests(), before);
     EXPECT_EQ(loggedIn->Count(), 2u);
-    EXPECT_TRUE(events->Has("onLoggedInByAccessToken"));
+    EXPECT_TRUE(events.Has("onLoggedInByAccessToken"));
 
     // Later the access token has run out: the refresh grant renews it.
     prefs.SetInt(Korvane::Gateway::ApiCaller::AccessTokenExpireTimeKey, 0);
     auto oldRefresh = api.RefreshToken();
     auto third = SplashSignIn();
-    EXPECT_TRUE(third.success);
+    EXPECT_TRUE(third.Succeeded());
     EXPECT_EQ(TokenRequests(), before + 1);
     auto refresh = server().Requests("/connect/token").back();
     EXPECT_EQ(refresh["form"]["grant_type"], "refresh_token");
     EXPECT_EQ(refresh["form"]["refresh_token"], oldRefresh);
     EXPECT_NE(api.RefreshToken(), oldRefresh);
-    EXPECT_TRUE(events->Has("onLoggedInByRefreshToken"));
+    EXPECT_TRUE(events.Has("onLoggedInByRefreshToken"));
 }
 
 TEST_F(SignInRoad, RefusedRefreshFallsBackToTheDeviceIdentifier) {
     prefs.SetString(Korvane::Gateway::ApiCaller::RefreshTokenKey, "not-a-token-the-server-knows");
     Outcome automatic;
-    login.AutomaticLogin(Ok(automatic), Err(automatic));
+    login.AutomaticLogin(automatic.Success(), automatic.Failure());
     ASSERT_TRUE(Wait(automatic));
-    EXPECT_FALSE(automatic.success);
+    EXPECT_FALSE(automatic.Succeeded());
     EXPECT_EQ(automatic.error, "Bad Request");
     EXPECT_EQ(api.RefreshToken(), "");  // refused as invalid and deleted
-    EXPECT_TRUE(events->Has("E297"));
+    EXPECT_TRUE(events.Has("E297"));
     auto road = SplashSignIn();
-    EXPECT_TRUE(road.success) << road.error.value_or("<none>");
+    EXPECT_TRUE(road.Succeeded()) << road.error.value_or("<none>");
     EXPECT_EQ(loggedIn->Count(), 1u);
 }
 
@@ -133,7 +121,7 @@ TEST_F(SignInRoad, ProfileNotReadyRepeatsTheSignInEveryHalfSecondOfGameTime) {
     json notReady = {{"zelk.claim.profile.user.id", "u"}, {"zelk.claim.profile.photo", "avatar1"}};
     server().Script({{"path", "/connect/userinfo"}, {"times", 2}, {"action", "reply"}, {"status", 200}, {"body", notReady}});
     Outcome o;
-    login.Login(deviceId, "", Ok(o), Err(o), false);
+    login.Login(deviceId, "", o.Success(), o.Failure(), false);
     ASSERT_TRUE(PumpUntil([&] { return server().Requests("/connect/userinfo").size() == 1 && !user.User().has_value(); }));
     EXPECT_EQ(TokenRequests(), 1u);
     // The retry waits for game time: with the game clock stopped nothing is sent again.
@@ -142,7 +130,7 @@ TEST_F(SignInRoad, ProfileNotReadyRepeatsTheSignInEveryHalfSecondOfGameTime) {
     EXPECT_EQ(TokenRequests(), 1u);
     loop.Time().SetTimeScale(1);
     ASSERT_TRUE(Wait(o));
-    EXPECT_TRUE(o.success);
+    EXPECT_TRUE(o.Succeeded());
     EXPECT_EQ(TokenRequests(), 3u);
     EXPECT_EQ(server().Requests("/connect/userinfo").size(), 3u);
     EXPECT_EQ(loggedIn->Count(), 1u);
@@ -152,18 +140,18 @@ TEST_F(SignInRoad, ProfileNotReadyRepeatsTheSignInEveryHalfSecondOfGameTime) {
 TEST_F(SignInRoad, NoAnswerAndTimeoutReachTheCallerWithoutText) {
     server().Script({{"path", "/connect/token"}, {"action", "close"}});
     Outcome dropped;
-    login.Login(deviceId, "", Ok(dropped), Err(dropped), false);
+    login.Login(deviceId, "", dropped.Success(), dropped.Failure(), false);
     ASSERT_TRUE(Wait(dropped));
-    EXPECT_FALSE(dropped.success);
+    EXPECT_FALSE(dropped.Succeeded());
     EXPECT_EQ(dropped.error, std::nullopt);
 
     // A server that never answers: the 7 s request timeout ends it (virtual time stepped on purpose).
     server().Script({{"path", "/connect/token"}, {"action", "hang"}});
     Outcome hung;
-    login.Login(deviceId, "", Ok(hung), Err(hung), false);
+    login.Login(deviceId, "", hung.Success(), hung.Failure(), false);
     ASSERT_TRUE(PumpUntil([&] { return server().Requests("/connect/token").size() == 2; }));
     loop.Step(6.5);
-    EXPECT_FALSE(hung.done);
+    EXPECT_FALSE(hung.Done());
     loop.Step(1);
     ASSERT_TRUE(Wait(hung));
     EXPECT_EQ(hung.error, std::nullopt);
@@ -172,15 +160,15 @@ TEST_F(SignInRoad, NoAnswerAndTimeoutReachTheCallerWithoutText) {
 
 TEST_F(SignInRoad, NoCredentialReachesTheLogOrTelemetry) {
     server().Post("/identity", {{"autoRegister", false}});
-    ASSERT_TRUE(SplashSignIn().success);
+    ASSERT_TRUE(SplashSignIn().Succeeded());
     prefs.SetInt(Korvane::Gateway::ApiCaller::AccessTokenExpireTimeKey, 0);
-    ASSERT_TRUE(SplashSignIn().success);
+    ASSERT_TRUE(SplashSignIn().Succeeded());
     // A signed-in call whose token the server no longer accepts: "Session expired" and the reboot.
     server().Post("/identity", {{"expireAccessTokens", true}});
     Outcome expired;
     Korvane::Gateway::AccountServerGateway other;
     other.Setup(api, settings);
-    other.DeleteUser(Ok(expired), Err(expired));
+    other.DeleteUser(expired.Success(), expired.Failure());
     ASSERT_TRUE(Wait(expired));
     EXPECT_EQ(expired.error, "Session expired");
     EXPECT_TRUE(reboot.IsRebooting());
@@ -195,7 +183,7 @@ TEST_F(SignInRoad, NoCredentialReachesTheLogOrTelemetry) {
     std::string logged = log.AllText();
     EXPECT_NE(logged.find("Req POST"), std::string::npos);  // the hook did log the requests
     std::string reported;
-    for (const auto& e : events->events) {
+    for (const auto& e : events.events) {
         for (const auto& [name, value] : e.Parameters()) {
             if (auto* text = std::get_if<std::string>(&value)) reported += name + "=" + *text + "\n";
         }
@@ -211,14 +199,14 @@ TEST_F(SignInRoad, NoCredentialReachesTheLogOrTelemetry) {
 TEST_F(SignInRoad, TokenRequestsWithoutTheirHeadersAreRefused) {
     // The road's grants pass the server's header check (this fixture turns it on).
     auto first = SplashSignIn();
-    ASSERT_TRUE(first.success) << first.error.value_or("<none>");
+    ASSERT_TRUE(first.Succeeded()) << first.error.value_or("<none>");
     // A refresh before any tenant is chosen sends the tenant header empty, and that is accepted too.
     api.SetCurrentTenantId("");
     prefs.SetInt(Korvane::Gateway::ApiCaller::AccessTokenExpireTimeKey, 0);
     Outcome renewed;
-    login.AutomaticLogin(Ok(renewed), Err(renewed));
+    login.AutomaticLogin(renewed.Success(), renewed.Failure());
     ASSERT_TRUE(Wait(renewed));
-    EXPECT_TRUE(renewed.success) << renewed.error.value_or("<none>");
+    EXPECT_TRUE(renewed.Succeeded()) << renewed.error.value_or("<none>");
     auto refresh = server().Requests("/connect/token").back();
     EXPECT_EQ(refresh["form"]["grant_type"], "refresh_token");
     EXPECT_EQ(Header(refresh, "x-tenant-id"), "");
@@ -272,16 +260,16 @@ TEST_F(SignInRoad, TokenRequestsWithoutTheirHeadersAreRefused) {
     // None of the refused refresh grants spent the stored refresh token.
     Outcome again;
     prefs.SetInt(Korvane::Gateway::ApiCaller::AccessTokenExpireTimeKey, 0);
-    login.AutomaticLogin(Ok(again), Err(again));
+    login.AutomaticLogin(again.Success(), again.Failure());
     ASSERT_TRUE(Wait(again));
-    EXPECT_TRUE(again.success) << again.error.value_or("<none>");
+    EXPECT_TRUE(again.Succeeded()) << again.error.value_or("<none>");
 }
 
 TEST_F(SignInRoad, CorrelationEventsCarryTheIdsAndOnlyTokenFreeBodies) {
-    ASSERT_TRUE(SplashSignIn().success);
+    ASSERT_TRUE(SplashSignIn().Succeeded());
     const Korvane::Interactor::Tracking::TelemetricData* token = nullptr;
     const Korvane::Interactor::Tracking::TelemetricData* userInfo = nullptr;
-    for (const auto& e : events->events) {
+    for (const auto& e : events.events) {
         if (e.Type != Korvane::Entity::Telemetry::TelemetryEventType::Correlation) continue;
         auto name = TestSupport::EventRecorder::TextOf(e, "eventName").value_or("");
         if (name.ends_with("/connect/token")) token = &e;

@@ -5,12 +5,12 @@
 #include "server/interactor/DeleteUser.h"
 #include "server/interactor/Logout.h"
 #include "tests/support/FakeUserGateway.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RestRig.h"
 
 namespace {
 
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 class FakeAvatarGateway final : public Korvane::Gateway::IAvatarGateway {
 public:
@@ -40,7 +40,7 @@ protected:
         rig.prefs.SetInt("IsMusicActive", 0);
         account.AutoLoginSucceeded();
     }
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     TestSupport::FakeUserGateway user;
     FakeAvatarGateway avatars;

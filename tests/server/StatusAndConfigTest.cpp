@@ -5,8 +5,9 @@
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/interactor/GetServerConfig.h"
 #include "server/interactor/SoftwareVersionComparer.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OutcomeRecorder.h"
+#include "tests/support/RestRig.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using Korvane::Gateway::Communication::MicroServices::GameStatus;
 using Korvane::Gateway::Communication::MicroServices::GameStatusInfo;
 using Korvane::Gateway::Communication::MicroServices::GameStatusServiceGateway;
 using Korvane::Gateway::Communication::MicroServices::PlayerStatus;
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 const char* GameId = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
 
@@ -22,10 +23,7 @@ std::optional<Korvane::Entity::GameInfoEntity> Game(const std::string& id = Game
     return Korvane::Entity::GameInfoEntityCodec::ReadText(R"({"id":")" + id + R"(","tenantId":"korvane"})");
 }
 
-struct Status {
-    std::optional<GameStatusInfo> info;
-    std::optional<std::string> error = "unset";
-};
+using Status = TestSupport::OutcomeRecorder<GameStatusInfo>;
 
 class StatusTest : public ::testing::Test {
 protected:
@@ -36,12 +34,10 @@ protected:
     }
     Status Ask(bool inMatch, std::optional<int> status, const std::string& body) {
         Status s;
-        auto ok = [&](const GameStatusInfo& i) { s.info = i; };
-        auto err = [&](const std::optional<std::string>& e) { s.error = e; };
         if (inMatch) {
-            gateway.GetGameStatusInMatch(Game(), ok, err);
+            gateway.GetGameStatusInMatch(Game(), s.Success(), s.Failure());
         } else {
-            gateway.GetGameStatusInLobby(Game(), ok, err);
+            gateway.GetGameStatusInLobby(Game(), s.Success(), s.Failure());
         }
         size_t i = rig.http.Count() - 1;
         if (status) {
@@ -52,7 +48,7 @@ protected:
         return s;
     }
 
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     GameStatusServiceGateway gateway;
 };
@@ -71,8 +67,8 @@ TEST_F(StatusTest, QueriesGoToTheContestsAddressWithTheSignedInHeaders) {
 
 TEST_F(StatusTest, InvalidContestFailsAtOnceWithoutARequest) {
     Status match, lobby;
-    gateway.GetGameStatusInMatch(std::nullopt, {}, [&](const std::optional<std::string>& e) { match.error = e; });
-    gateway.GetGameStatusInLobby(std::nullopt, {}, [&](const std::optional<std::string>& e) { lobby.error = e; });
+    gateway.GetGameStatusInMatch(std::nullopt, {}, match.Failure());
+    gateway.GetGameStatusInLobby(std::nullopt, {}, lobby.Failure());
     EXPECT_EQ(match.error, "Invalid game info when getting game status in match");
     EXPECT_EQ(lobby.error, "Invalid game info when getting game status in lobby");
     EXPECT_EQ(rig.http.Count(), 0u);
@@ -99,11 +95,12 @@ TEST_F(StatusTest, PlayerStatusAnswers) {
     for (const auto& c : cases) {
         auto s = Ask(true, c.status, c.body);
         if (c.player) {
-            ASSERT_TRUE(s.info) << c.body;
-            EXPECT_EQ(s.info->PlayerStatus, *c.player) << c.body;
-            EXPECT_EQ(s.info->GameStatus, GameStatus::Na);
+            ASSERT_TRUE(s.value) << c.body;
+            EXPECT_EQ(s.value->PlayerStatus, *c.player) << c.body;
+            EXPECT_EQ(s.value->GameStatus, GameStatus::Na);
         } else {
-            EXPECT_FALSE(s.info);
+            EXPECT_FALSE(s.value);
+            EXPECT_EQ(s.failures, 1) << c.body;
             EXPECT_EQ(s.error, c.error) << c.body;
         }
     }
@@ -123,10 +120,10 @@ TEST_F(StatusTest, ContestStatusAnswersAndJoinability) {
     };
     for (const auto& c : cases) {
         auto s = Ask(false, 200, c.raw.empty() ? "{}" : R"({"Records":{"Status":")" + c.raw + R"("}})");
-        ASSERT_TRUE(s.info) << c.raw;
-        EXPECT_EQ(s.info->GameStatus, c.status) << c.raw;
-        EXPECT_EQ(s.info->IsContestJoinable, c.joinable) << c.raw;
-        EXPECT_EQ(s.info->PlayerStatus, PlayerStatus::InMatch);
+        ASSERT_TRUE(s.value) << c.raw;
+        EXPECT_EQ(s.value->GameStatus, c.status) << c.raw;
+        EXPECT_EQ(s.value->IsContestJoinable, c.joinable) << c.raw;
+        EXPECT_EQ(s.value->PlayerStatus, PlayerStatus::InMatch);
     }
     for (auto p : {PlayerStatus::InMatch, PlayerStatus::WaitingOpponent, PlayerStatus::WaitingForRedeemingGoldenLife,
                    PlayerStatus::ReconnectedWhileInMatch}) {
@@ -164,7 +161,7 @@ TEST(SoftwareVersionComparerTest, ComparesDottedVersionsAndNeverLocksOutOnUnread
 
 TEST(ServerConfigTest, ClientInfoIsReadForThisPlatformWithOnlyTenantAndCorrelationHeaders) {
     for (bool android : {false, true}) {
-        ServerRig rig;
+        RestRig rig;
         TestSupport::LogCapture log;
         Korvane::Gateway::ServerConfigServerGateway gateway;
         gateway.Setup(rig.api);
@@ -191,7 +188,7 @@ TEST(ServerConfigTest, ClientInfoIsReadForThisPlatformWithOnlyTenantAndCorrelati
         ASSERT_TRUE(gateway.Config());
         EXPECT_EQ(gateway.Config()->allowedClientVersion, config->allowedClientVersion);
     }
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     Korvane::Gateway::ServerConfigServerGateway gateway;
     gateway.Setup(rig.api);
@@ -220,7 +217,7 @@ TEST(ServerConfigTest, ARecordsMemberOfTheWrongTypeIsAnErrorNotTheDefaults) {
         {R"({"Records":5})", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Gateway::ReadResponse(c.body).has_value(), c.reads) << c.body;
-    ServerRig rig;
+    TestSupport::RestRig rig;
     TestSupport::LogCapture log;
     Gateway gateway;
     gateway.Setup(rig.api);

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "engine/media/Resources.h"
 #include "engine/core/IsoDateTime.h"
+#include "engine/media/Resources.h"
 #include "server/gateway/UserServerGateway.h"
-#include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OutcomeRecorder.h"
+#include "tests/support/RestRig.h"
 #include "tests/support/StreamRecorder.h"
 
 namespace {
 
 using Korvane::Entity::Telemetry::TelemetryEventType;
 using Korvane::Gateway::UserServerGateway;
-using ServerTests::ServerRig;
+using TestSupport::RestRig;
 
 std::string Claims(std::map<std::string, std::string> changes = {}, std::vector<std::string> remove = {}) {
     std::map<std::string, std::string> claims = {
@@ -33,10 +34,7 @@ std::string Claims(std::map<std::string, std::string> changes = {}, std::vector<
     return out + "}";
 }
 
-struct Read {
-    bool success = false;
-    std::optional<std::string> error;
-};
+using Read = TestSupport::OutcomeRecorder<>;
 
 class UserGatewayTest : public ::testing::Test {
 protected:
@@ -48,7 +46,7 @@ protected:
     }
     Read Answer(std::optional<int> status, std::string body) {
         Read read;
-        gateway.RefreshAccountData([&] { read.success = true; }, [&](const std::optional<std::string>& e) { read.error = e; });
+        gateway.RefreshAccountData(read.Success(), read.Failure());
         size_t i = rig.http.Count() - 1;
         if (status) {
             rig.http.Respond(i, *status, body);
@@ -58,7 +56,7 @@ protected:
         return read;
     }
 
-    ServerRig rig;
+    RestRig rig;
     TestSupport::LogCapture log;
     UserServerGateway gateway;
 };
@@ -94,7 +92,7 @@ TEST_F(UserGatewayTest, AnswersAreClassifiedHere) {
         rig.events.Clear();
         gateway.ClearUserData();
         auto read = Answer(c.status, c.body);
-        EXPECT_EQ(read.success, !c.error) << c.body;
+        EXPECT_EQ(read.Succeeded(), !c.error) << c.body;
         EXPECT_EQ(read.error, c.error) << c.body;
         EXPECT_EQ(rig.events.Names(), c.events) << c.body;
         for (const auto& name : c.events) {
@@ -158,7 +156,7 @@ TEST_F(UserGatewayTest, ClaimMapReadsEachField) {
         TestSupport::LogCapture caseLog;
         TestSupport::StreamRecorder<Korvane::Entity::User> updates(gateway.OnUserDataUpdated());
         auto read = Answer(200, Claims(c.changes, c.remove));
-        EXPECT_TRUE(read.success);
+        EXPECT_TRUE(read.Succeeded());
         ASSERT_TRUE(gateway.User().has_value());
         c.check(*gateway.User());
         ASSERT_EQ(updates.Count(), 1u);

@@ -12,7 +12,7 @@
 #include "frame/gateway/NativeAlertDesktop.h"
 #include "telemetry/gateway/PushLibraryRuntime.h"
 #include "telemetry/gateway/PushNotificationsServerGateway.h"
-#include "tests/engine/net/HttpTestSupport.h"
+#include "tests/support/DevServerRig.h"
 #include "tests/support/FakeUserGateway.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StreamRecorder.h"
@@ -34,10 +34,10 @@ public:
     std::vector<std::string> shown;
 };
 
-class PushServiceWireTest : public HttpTests::HttpFixture {
+class PushServiceWireTest : public TestSupport::DevServerRig {
 protected:
     void SetUp() override {
-        HttpFixture::SetUp();
+        DevServerRig::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         Korvane::Entity::GameFlags::GotPushForGame = false;
         users.SignIn("player-7", "user-7", "Ann");
@@ -58,7 +58,7 @@ protected:
         for (auto* root : std::vector<Engine::GameObject*>(scenes.PersistentScene().RootObjects())) root->Destroy();
         scenes.LateUpdate();
         Korvane::Entity::GameFlags::GotPushForGame = false;
-        HttpFixture::TearDown();
+        DevServerRig::TearDown();
     }
     nlohmann::json Device() {
         auto devices = server().Get("/push/devices");

@@ -7,7 +7,7 @@
 #include "server/interactor/LoginUser.h"
 #include "telemetry/gateway/PushNotificationsServerGateway.h"
 #include "telemetry/interactor/SetPushNotifications.h"
-#include "tests/server/ServerRig.h"
+#include "tests/support/RestRig.h"
 #include "tests/support/FakePushLibrary.h"
 #include "tests/support/FakeUserGateway.h"
 #include "tests/support/LogCapture.h"
@@ -69,7 +69,7 @@ protected:
     }
     std::vector<std::string> late;
 
-    ServerTests::ServerRig rig;
+    TestSupport::RestRig rig;
     TestSupport::LogCapture logs;
     TestSupport::FakeUserGateway users;
     TestSupport::FakePushLibrary library;

@@ -7,14 +7,14 @@
 #include "telemetry/interactor/ReportEvent.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 namespace {
 
 using Korvane::Delivery::Telemetry::ReportClickEvent;
 using Korvane::Entity::Telemetry::TelemetryEventType;
 
-class ReportClickEventTest : public TestSupport::SceneTest {
+class ReportClickEventTest : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     ReportClickEvent& AddReporter(Engine::GameObject& object) {
         auto& reporter = object.AddComponent<ReportClickEvent>();

@@ -6,7 +6,7 @@
 #include "telemetry/interactor/NativeModalAndroid.h"
 #include "telemetry/interactor/NativeModalEditor.h"
 #include "telemetry/interactor/ShowNativeModal.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
                                          [this, name] { answers.push_back(name + " cancelled"); });
     }
 
-    FrameTests::FrameScene frame;
+    FrameTests::ViewRig frame;
     RecordingPresenter presenter;
     NativeAlertDesktop alert;
     ShowNativeModal modal;

@@ -16,8 +16,8 @@
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
-#include "tests/app/installers/PlatformServices.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
+#include "tests/support/ClientRig.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ protected:
     Engine::Container& App() { return ProjectContext::Current()->GetContainer(); }
 
     Journal log;
-    FrameTests::FrameScene frame;
+    FrameTests::ViewRig frame;
 };
 
 TEST_F(ContextsTest, AppWideContainerIsBuiltFirstAndInitialisesBeforeTheScene) {
@@ -265,21 +265,9 @@ public:
                          std::function<void(bool)>) override {}
 };
 
-// The platform of the app's run: the frame's preferences and HTTP client, then the clock, hubs and network.
+// The platform of the app's run: the client rig's preferences, HTTP client, clock, hubs and network.
 class ApplicationWideTest : public ::testing::Test {
 protected:
-    ApplicationWideTest() {
-        services.BindTo(platform, frame.loop.Clock());
-        platform.Build();
-        ProjectContext::SetPlatformContainer(&platform);
-    }
-    void TearDown() override {
-        // The app-wide singles use the services: the root and its container end while they live.
-        for (Engine::GameObject* root : std::vector<Engine::GameObject*>(frame.scenes.PersistentScene().RootObjects())) {
-            root->Destroy();
-        }
-        frame.scenes.LateUpdate();
-    }
     static void BuildRoot(Engine::GameObject& root, bool withToast) {
         auto& context = root.AddComponent<ProjectContext>();
         auto& installer = root.AddComponent<ProjectInstaller>();
@@ -296,9 +284,7 @@ protected:
         configuration->spriteConfig = std::make_shared<Korvane::Entity::SpriteConfig>();
         context.AddAssetInstaller(configuration);
     }
-    InstallerTests::PlatformServices services;
-    FrameTests::FrameScene frame;
-    Engine::Container platform{"Services", &frame.platform};
+    TestSupport::ClientRig frame;
 };
 
 TEST_F(ApplicationWideTest, ContainerHoldsTheTablesInOrderThenNotificationsThenConfiguration) {

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "tests/engine/net/HttpTestSupport.h"
+#include "tests/support/DevServerRig.h"
 #include "tests/support/LogCapture.h"
 
 using namespace Engine;
-using HttpTests::HttpFixture;
+using TestSupport::DevServerRig;
 using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -45,7 +45,7 @@ HttpCompletion Record(Seen& seen) {
     };
 }
 
-class HttpLifecycleTest : public HttpFixture {
+class HttpLifecycleTest : public DevServerRig {
 protected:
     HttpRequest Get(const std::string& path) {
         HttpRequest r;

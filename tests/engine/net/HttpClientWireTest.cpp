@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "tests/engine/net/HttpTestSupport.h"
+#include "tests/support/DevServerRig.h"
 
 using namespace Engine;
-using HttpTests::HttpFixture;
+using TestSupport::DevServerRig;
 using nlohmann::json;
 
 namespace {
@@ -20,7 +20,7 @@ struct Outcome {
     std::optional<HttpResponse> response;
 };
 
-class HttpWireTest : public HttpFixture {
+class HttpWireTest : public DevServerRig {
 protected:
     Outcome Run(HttpRequest request, bool webRequest = false) {
         Outcome out;

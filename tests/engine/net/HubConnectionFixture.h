@@ -9,13 +9,13 @@
 #include "tests/engine/net/HubTestTransport.h"
 #include "tests/support/FakeHttpClient.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TestLoop.h"
+#include "tests/support/LoopRig.h"
 
 namespace TestSupport {
 
 // A hub connection over the recording HTTP client and the scripted WebSocket, with every event it raises
 // written down as text in order ("connected", "error:<text>", "reconnecting:<reason>", ...).
-class HubConnectionFixture : public ::testing::Test {
+class HubConnectionFixture : public ::testing::Test, protected LoopRig {
 protected:
     static constexpr char RS = '\x1e';
     static constexpr const char* NegotiateV1 =
@@ -88,7 +88,6 @@ protected:
     }
 
     LogCapture logs;
-    TestLoop loop;
     FakeHttpClient http{&loop.Loop()};
     std::shared_ptr<FakeWebSocketFactory> sockets = std::make_shared<FakeWebSocketFactory>();
     std::shared_ptr<Engine::HubConnection> hub;

@@ -12,21 +12,19 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/HubConnectionFactory.h"
-#include "tests/support/DevServer.h"
+#include "tests/support/DevServerRig.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TestLoop.h"
 
 namespace TestSupport {
 
 // Real hub connections (curl for the negotiation, libwebsockets for the socket) to the loopback server's
 // test hub "test/echo", with every event written down in order as in the unit tests.
-class HubDevServerFixture : public ::testing::Test {
+class HubDevServerFixture : public DevServerRig {
 protected:
     void SetUp() override {
-        KORVANE_REQUIRE_DEVSERVER(server);
-        server.Reset();
-        http = std::make_unique<Engine::HttpClient>(loop.Loop(), Engine::HttpClient::Options{server.CaFile()});
-        factory = std::make_unique<Engine::HubConnectionFactory>(*http, server.CaFile(), &loop.Loop());
+        DevServerRig::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        factory = std::make_unique<Engine::HubConnectionFactory>(*client, server.CaFile(), &loop.Loop());
     }
 
     void TearDown() override {
@@ -34,7 +32,7 @@ protected:
         loop.Frames(3);
         hub.reset();
         factory.reset();
-        http.reset();
+        DevServerRig::TearDown();
     }
 
     std::string HubUrl(const std::string& query = "") const {
@@ -51,17 +49,8 @@ protected:
         hub->OnRedirected().Subscribe([this](const Engine::HubRedirect& r) { events.push_back("redirected:" + r.to); });
     }
 
-    // Frames with almost no virtual time, so that the client's own timers stay quiet while the network
-    // works, until the condition holds or a few real seconds pass.
-    bool PumpUntil(const std::function<bool()>& done, double realSeconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            loop.Frame(0.001);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
-    }
+    // Waiting on the wire leaves the client's own timers quiet.
+    bool PumpUntil(const std::function<bool()>& done, double realSeconds = 5) { return PumpQuietly(done, realSeconds); }
 
     // Frames whose virtual time follows the real time, for keep-alive scenarios where both ends' timers run.
     void PumpRealTime(double realSeconds) {
@@ -102,8 +91,6 @@ protected:
 
     DevServer& server = DevServer::Shared();
     LogCapture logs;
-    TestLoop loop;
-    std::unique_ptr<Engine::HttpClient> http;
     std::unique_ptr<Engine::HubConnectionFactory> factory;
     std::shared_ptr<Engine::IHubConnection> hub;
     std::vector<std::string> events;

@@ -9,7 +9,7 @@
 #include "engine/net/LwsWebSocketFactory.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TestLoop.h"
+#include "tests/support/LoopRig.h"
 
 namespace {
 
@@ -31,16 +31,9 @@ TEST(WebSocketConcurrentDevServerTest, TwoSecureSocketsOpenTogetherAndReleaseEve
     Record first;
     Record second;
     {
-        TestSupport::TestLoop loop;
-        auto pumpUntil = [&loop](const std::function<bool()>& done) {
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!done()) {
-                if (std::chrono::steady_clock::now() > deadline) return false;
-                loop.Frame(0.001);
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
-            return true;
-        };
+        TestSupport::LoopRig rig;
+        auto& loop = rig.loop;
+        auto pumpUntil = [&rig](const std::function<bool()>& done) { return rig.PumpQuietly(done); };
         Engine::LwsWebSocketFactory factory(server.CaFile(), &loop.Loop());
         auto open = [&](Record& record) {
             Engine::WebSocketHandlers handlers;

@@ -8,8 +8,8 @@
 
 #include "engine/net/LwsWebSocketFactory.h"
 #include "tests/support/DevServer.h"
+#include "tests/support/DevServerRig.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TestLoop.h"
 
 namespace {
 
@@ -19,23 +19,10 @@ constexpr char RS = '\x1e';
 
 // The WebSocket alone against the loopback server (which also accepts hub sockets without negotiation):
 // TLS with the run's CA and host checking, the handshake record both ways, and the refusals.
-class WebSocketDevServerTest : public ::testing::Test {
+class WebSocketDevServerTest : public TestSupport::DevServerRig {
 protected:
-    void SetUp() override {
-        KORVANE_REQUIRE_DEVSERVER(server);
-        server.Reset();
-    }
-
-    // Frames with almost no virtual time until the condition holds or a few real seconds pass.
-    bool PumpUntil(const std::function<bool()>& done, double realSeconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            loop.Frame(0.001);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
-    }
+    // Waiting on the wire leaves the client's own timers quiet.
+    bool PumpUntil(const std::function<bool()>& done, double realSeconds = 5) { return PumpQuietly(done, realSeconds); }
 
     struct Record {
         bool opened = false;
@@ -59,7 +46,6 @@ protected:
 
     DevServer& server = DevServer::Shared();
     TestSupport::LogCapture logs;
-    TestSupport::TestLoop loop;
 };
 
 TEST_F(WebSocketDevServerTest, TalksTheHandshakeOverVerifiedTls) {

@@ -11,7 +11,7 @@
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -67,7 +67,7 @@ public:
     }
 };
 
-class GameObjectLifecycle : public TestSupport::SceneTest {
+class GameObjectLifecycle : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     GameObjectLifecycle() {
         journal.clear();

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Screen.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 
@@ -18,7 +18,7 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-3f);
 }
 
-class Geometry : public TestSupport::SceneTest {};
+class Geometry : public ::testing::Test, protected TestSupport::SceneRig {};
 
 TEST_F(Geometry, WorldPlacementComposesParentPositionRotationAndScale) {
     auto& parent = GameObject::Create("Parent");

@@ -7,7 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-class SceneLoading : public TestSupport::SceneTest {
+class SceneLoading : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     SceneLoading() {
         for (const char* name : {"Boot", "Dashboard", "LobbyView", "BattleView"}) {
@@ -138,7 +138,7 @@ TEST_F(SceneLoading, ASceneContainerInjectsItsOwnObjectsBeforeTheyWake) {
     EXPECT_THAT(injected, ElementsAre("scene:Battle", "app:Loose"));
 }
 
-class Tagged : public TestSupport::SceneTest {};
+class Tagged : public ::testing::Test, protected TestSupport::SceneRig {};
 
 TEST_F(Tagged, LookupsSeeActiveObjectsOfEveryLoadedSceneByNameTagAndPath) {
     auto& a = GameObject::Create("Shared");

@@ -6,16 +6,15 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
 
 namespace {
 
-class Sequences : public TestSupport::SceneTest {
+class Sequences : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
-    TweenManager tweens{loop.Loop()};
     std::vector<std::string> calls;
     std::function<void()> Note(std::string text) {
         return [this, text] { calls.push_back(text + "@" + std::to_string(static_cast<int>(

@@ -11,16 +11,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
 
 namespace {
 
-class TweenTiming : public TestSupport::SceneTest {
+class TweenTiming : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
-    TweenManager tweens{loop.Loop()};
     float value = 0;
     std::shared_ptr<ValueTween<float>> FloatTo(float end, double duration) {
         return Tweens::To<float>([this] { return value; }, [this](const float& v) { value = v; }, end, duration);

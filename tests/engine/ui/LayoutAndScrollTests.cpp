@@ -12,13 +12,13 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
-#include "tests/support/SceneUiTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 
 namespace {
 
-class Layouts : public TestSupport::SceneUiTest {
+class Layouts : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     Layouts() { view = MakeView("View"); }
     GameObject& Row(GameObject& parent, const char* name, Vector2 size) {
@@ -116,10 +116,7 @@ TEST_F(Layouts, AnAspectFitterKeepsTheRatio) {
 // The layout pump belongs to each loop: a loop made where an ended one lived (as the next test's fixture often
 // is) still rebuilds its layouts every frame.
 TEST(LayoutPump, ALoopMadeAtAnEndedLoopsAddressStillRebuildsLayouts) {
-    struct Rig {
-        TestSupport::TestLoop loop;
-        SceneManager scenes{loop.Loop()};
-    };
+    using Rig = TestSupport::SceneRig;
     alignas(Rig) std::byte storage[sizeof(Rig)];  // both loops in the same place
     for (int round = 0; round < 2; ++round) {
         Rig* rig = new (storage) Rig;
@@ -134,7 +131,7 @@ TEST(LayoutPump, ALoopMadeAtAnEndedLoopsAddressStillRebuildsLayouts) {
     }
 }
 
-class Scrolling : public TestSupport::SceneUiTest {
+class Scrolling : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     Scrolling() {
         view = MakeView("View");

@@ -6,11 +6,11 @@
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiDrawList.h"
-#include "tests/support/SceneUiTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -33,7 +33,7 @@ public:
     void OnPointerExit(PointerEventData&) override { out->push_back(Name() + ":exit"); }
 };
 
-class RaycastRules : public TestSupport::SceneUiTest {
+class RaycastRules : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     int clicks = 0;
     Subscription Count(Button& b) {
@@ -83,7 +83,7 @@ TEST_F(RaycastRules, AClickReachesTheTopMostButtonOfTheTopMostCamera) {
 
 struct HiddenCase {
     const char* name;
-    std::function<void(TestSupport::SceneUiTest::View&, Button&)> hide;
+    std::function<void(TestSupport::SceneRig::View&, Button&)> hide;
     bool clicks;
 };
 
@@ -216,7 +216,7 @@ TEST_F(RaycastRules, AButtonDestroyedByItsOwnClickIsSafe) {
 
 namespace {
 
-class Dropdowns : public TestSupport::SceneUiTest {};
+class Dropdowns : public ::testing::Test, protected TestSupport::SceneRig {};
 
 TEST_F(Dropdowns, AClickOpensTheListAndChoosingARowSetsTheValueAndCloses) {
     auto view = MakeView("Settings");

@@ -9,7 +9,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "tests/support/SceneUiTestFixture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -47,7 +47,7 @@ TEST(RichTextRuns, TagsBecomeStyledRunsAndUnknownOnesStayText) {
     EXPECT_FALSE(RichText::ParseColor("#ff00", c));
 }
 
-class TextLabels : public TestSupport::SceneUiTest {};
+class TextLabels : public ::testing::Test, protected TestSupport::SceneRig {};
 
 TEST_F(TextLabels, ALabelKeepsItsTextAsGivenAndMarksItselfForRedraw) {
     auto view = MakeView("View");
@@ -70,7 +70,7 @@ TEST_F(TextLabels, ALabelKeepsItsTextAsGivenAndMarksItselfForRedraw) {
     EXPECT_TRUE(label.NeedsRedraw());
 }
 
-class InputFields : public TestSupport::SceneUiTest {
+class InputFields : public ::testing::Test, protected TestSupport::SceneRig {
 protected:
     InputFields() {
         view = MakeView("Profile");
@@ -159,7 +159,7 @@ TEST_F(InputFields, SubmitEndsTheEdit) {
 
 namespace {
 
-class CanvasTweens : public TestSupport::SceneUiTest {};
+class CanvasTweens : public ::testing::Test, protected TestSupport::SceneRig {};
 
 TEST_F(CanvasTweens, FadesAndColoursRunOnTheVirtualClockAndDieWithTheirObject) {
     auto view = MakeView("View");
@@ -183,7 +183,7 @@ TEST_F(CanvasTweens, FadesAndColoursRunOnTheVirtualClockAndDieWithTheirObject) {
 
 namespace {
 
-class CanvasTweenLinks : public TestSupport::SceneUiTest {};
+class CanvasTweenLinks : public ::testing::Test, protected TestSupport::SceneRig {};
 
 TEST_F(CanvasTweenLinks, ATweenOfAComponentDestroyedOnItsOwnStopsToo) {
     auto view = MakeView("View");

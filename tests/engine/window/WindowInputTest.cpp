@@ -14,7 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/window/Window.h"
-#include "tests/support/TestLoop.h"
+#include "tests/engine/window/HeadlessWindow.h"
+#include "tests/support/SceneRig.h"
 
 namespace {
 
@@ -60,20 +61,13 @@ SDL_Event WindowEvent(Uint8 what) {
     return e;
 }
 
-struct Fixture : testing::Test {
-    TestSupport::TestLoop loop;
-    Engine::SceneManager scenes{loop.Loop()};
-    Engine::EventSystem events;
+struct Fixture : testing::Test, TestSupport::SceneRig {
     std::unique_ptr<Engine::Window> window;
     Recorder* button = nullptr;
 
     void SetUp() override {
         Engine::Screen::Reset();
-        Engine::WindowOptions options;
-        options.headless = true;
-        options.width = 200;
-        options.height = 300;
-        window = std::make_unique<Engine::Window>(loop.Loop(), options);
+        window = WindowTests::HeadlessWindow(loop.Loop());
         auto& cameraObject = GameObject::Create("Camera");
         cameraObject.AddComponent<Engine::Camera>();
         auto& canvas = cameraObject.CreateChild("Canvas", Engine::TransformKind::Rect);

@@ -18,8 +18,9 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/window/Window.h"
+#include "tests/engine/window/HeadlessWindow.h"
+#include "tests/support/SceneRig.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestLoop.h"
 
 namespace {
 
@@ -35,19 +36,13 @@ bool Near(Color32 a, Color32 b, int tolerance = 3) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-struct Scene : testing::Test {
-    TestSupport::TestLoop loop;
-    Engine::SceneManager scenes{loop.Loop()};
+struct Scene : testing::Test, TestSupport::SceneRig {
     std::unique_ptr<Engine::Window> window;
     GameObject* canvas = nullptr;
 
     void SetUp() override {
         Engine::Screen::Reset();
-        Engine::WindowOptions options;
-        options.headless = true;
-        options.width = 200;
-        options.height = 300;
-        window = std::make_unique<Engine::Window>(loop.Loop(), options);
+        window = WindowTests::HeadlessWindow(loop.Loop());
         auto& cameraObject = GameObject::Create("Camera");
         auto& camera = cameraObject.AddComponent<Engine::Camera>();
         camera.SetClearsBackground(true);

@@ -9,8 +9,8 @@
 #include "frame/delivery/audio/PlayMusic.h"
 #include "frame/delivery/audio/PlaySoundOnStart.h"
 #include "frame/gateway/AudioConfigurationGateway.h"
-#include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 
 using Korvane::Delivery::PlayAudio;
 using Korvane::Entity::MakeSoundClip;
@@ -24,7 +24,7 @@ Engine::AudioClipPtr Tone(const std::string& name, double seconds = 10.0) {
 }
 
 struct PlayAudioTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     Engine::MemoryPreferences prefs;
     Korvane::Gateway::AudioConfigurationGateway gateway{prefs};
     PlayAudio* audio = nullptr;

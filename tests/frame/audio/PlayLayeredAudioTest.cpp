@@ -4,15 +4,14 @@
 #include "engine/scene/ObjectBatch.h"
 #include "engine/tween/TweenManager.h"
 #include "frame/delivery/audio/PlayLayeredAudio.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using Korvane::Delivery::PlayLayeredAudio;
 
 namespace {
 
 struct PlayLayeredAudioTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
-    Engine::TweenManager tweens{scene.loop.Loop()};
+    TestSupport::SceneRig scene;
     PlayLayeredAudio* music = nullptr;
 
     void SetUp() override {

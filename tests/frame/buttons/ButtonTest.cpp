@@ -22,8 +22,8 @@
 #include "frame/delivery/buttons/UISelectableInputField.h"
 #include "frame/entity/AudioConfig.h"
 #include "frame/interactor/IPlayAudio.h"
-#include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
@@ -47,8 +47,7 @@ struct RecordingAudio final : Korvane::Interactor::IPlayAudio {
 };
 
 struct ButtonTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
-    Engine::TweenManager tweens{scene.loop.Loop()};
+    TestSupport::SceneRig scene;
     Engine::GameObject* canvas = nullptr;
     Engine::PointerSimulator finger{scene.events, 0};
 

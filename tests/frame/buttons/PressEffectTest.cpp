@@ -9,7 +9,7 @@
 #include "engine/ui/PointerSimulator.h"
 #include "frame/delivery/buttons/DownChildrensOnButtonPressed.h"
 #include "frame/delivery/buttons/SimulateButtonSpriteSwap.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
@@ -19,7 +19,7 @@ const Engine::Vector2 OnButton{270, 480};
 const Engine::Vector2 Elsewhere{270, 100};
 
 struct PressEffectTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     Engine::GameObject* button = nullptr;
     Engine::RectTransform* label = nullptr;
     Engine::RectTransform* icon = nullptr;

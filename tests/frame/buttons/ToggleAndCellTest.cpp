@@ -9,15 +9,14 @@
 #include "engine/ui/Image.h"
 #include "frame/delivery/buttons/UITweenedToggle.h"
 #include "frame/delivery/lists/UICellAppearing.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
 namespace {
 
 struct ToggleAndCellTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
-    Engine::TweenManager tweens{scene.loop.Loop()};
+    TestSupport::SceneRig scene;
     void SetUp() override { Engine::Screen::Reset(); }
 };
 

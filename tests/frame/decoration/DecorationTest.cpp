@@ -15,15 +15,14 @@
 #include "frame/delivery/decoration/UIMover.h"
 #include "frame/delivery/decoration/UISmoothMover.h"
 #include "frame/delivery/decoration/UISpinner.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
 namespace {
 
 struct DecorationTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
-    Engine::TweenManager tweens{scene.loop.Loop()};
+    TestSupport::SceneRig scene;
     Engine::GameObject& Canvas() { return scene.Root("Canvas", Engine::TransformKind::Rect); }
 };
 

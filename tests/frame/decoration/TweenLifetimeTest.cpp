@@ -19,7 +19,7 @@
 #include "frame/delivery/decoration/UIEmitter.h"
 #include "frame/delivery/decoration/UISpinner.h"
 #include "frame/delivery/lists/UICellAppearing.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
@@ -30,8 +30,7 @@ namespace {
 // sanitizer reports any such write). Each case starts an animation, destroys something mid-way, lets the
 // memory go at the frame's safe point and runs on well past the animation's end.
 struct TweenLifetimeTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
-    Engine::TweenManager tweens{scene.loop.Loop()};
+    TestSupport::SceneRig scene;
     void SetUp() override { Engine::Screen::Reset(); }
     Engine::GameObject& Root(const char* name) { return scene.Root(name, Engine::TransformKind::Rect); }
 };

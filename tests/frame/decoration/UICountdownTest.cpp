@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/delivery/decoration/UICountdown.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using Korvane::Delivery::UICountdown;
 using namespace std::chrono;
@@ -30,7 +30,7 @@ TEST(UICountdown, TextFillsDaysHoursAndMinutesOfTheTimeLeft) {
 }
 
 TEST(UICountdown, TextChangesOnlyAtRefreshAtMostAMinuteApart) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& root = scene.Root("Countdown", Engine::TransformKind::Rect);
     auto& label = root.AddComponent<Engine::Text>();
     auto& countdown = root.AddComponent<UICountdown>();

@@ -8,8 +8,8 @@
 #include "frame/delivery/device/MobileUtilities.h"
 #include "frame/gateway/IFileChooser.h"
 #include "frame/gateway/MobileUtilitiesDesktopNative.h"
-#include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 #include "tests/support/TempFolder.h"
 
 using Korvane::Delivery::MobileUtilities;
@@ -54,7 +54,7 @@ struct FakePhone final : Korvane::Gateway::IMobileUtilitiesNative {
 };
 
 struct MobileUtilitiesTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     FakePhone phone;
     MobileUtilities* picker = nullptr;
     void SetUp() override {
@@ -152,7 +152,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
 }
 
 TEST(MobileUtilitiesDesktop, PickedPhotoArrivesShrunkAndTheOriginalIsUntouched) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     TestSupport::TempFolder folder;
     auto original = folder.Path() / "holiday.jpg";
     {

@@ -10,8 +10,8 @@
 #include "server/gateway/IUserGateway.h"
 #include "telemetry/interactor/IReportEvent.h"
 #include "tests/frame/widgets/ToastRecorder.h"
-#include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 
 using Korvane::Delivery::ShareNatively;
 
@@ -63,7 +63,7 @@ struct FakeClipboard final : Korvane::Gateway::IClipboard {
 
 
 struct ShareTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     FakeUser user;
     Korvane::Entity::CopyTags tags;
     FakeReport report;

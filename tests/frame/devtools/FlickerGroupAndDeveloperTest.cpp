@@ -11,15 +11,15 @@
 #include "frame/entity/GameFlags.h"
 #include "frame/interactor/IShowToast.h"
 #include "tests/frame/widgets/ToastRecorder.h"
-#include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
 namespace {
 
 TEST(UIFlickerGroup, FindsTheActiveDecorationsBelowAndStartsAndStopsThemTogether) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& root = scene.Root("Group", Engine::TransformKind::Rect);
     std::vector<UIMover*> movers;
     UIFlickerGroup* group;
@@ -48,7 +48,7 @@ TEST(UIFlickerGroup, FindsTheActiveDecorationsBelowAndStartsAndStopsThemTogether
 
 
 TEST(DebugToolsDisplayer, SetsTheDebugFlagAndFiresTestToasts) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     WidgetTests::ToastRecorder toast;
     DebugToolsDisplayer* tools;
     {
@@ -71,7 +71,7 @@ TEST(DebugToolsDisplayer, SetsTheDebugFlagAndFiresTestToasts) {
 }
 
 TEST(DeveloperComponents, StreamTryOutAndClocks) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& root = scene.Root("Dev", Engine::TransformKind::Rect);
     TestStreams* streams;
     Engine::GameObject *main, *success, *error;

@@ -7,7 +7,7 @@
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/ReportedText.h"
 #include "tests/frame/dialog/DialogFakes.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace FrameTests {
 namespace {
@@ -26,7 +26,7 @@ protected:
         services.BindInstance<Korvane::Gateway::INativeAlert>(alert);
         ASSERT_FALSE(services.Build());
         Engine::ObjectBatch batch;
-        dialog = &frame.AddView<DialogView>("DialogView", FrameScene::Configuration(), 100);
+        dialog = &frame.AddView<DialogView>("DialogView", ViewRig::Configuration(), 100);
         Engine::GameObject& panel = dialog->ViewContent()->Object().CreateChild("Panel");
         dialog->root = &panel;
         dialog->titleText = &AddText(panel, "Title");
@@ -39,7 +39,7 @@ protected:
     }
     void Start() { frame.loop.Frames(1); }
 
-    FrameScene frame;
+    ViewRig frame;
     FakeRebootSafeQueue queue;
     FakeNativeAlert alert;
     Engine::Container services{"Services"};
@@ -233,7 +233,7 @@ TEST_F(DialogViewTest, ANativeQuestionEndsWithTheDialogAndWithoutAnAlertCountsAs
 
     Engine::Container empty("Empty");
     ASSERT_FALSE(empty.Build());
-    auto& lonely = frame.AddView<DialogView>("Lonely", FrameScene::Configuration());
+    auto& lonely = frame.AddView<DialogView>("Lonely", ViewRig::Configuration());
     lonely.Inject(empty);
     std::optional<bool> answer;
     lonely.AskConfirmation("", "Leave?", "Leave", [&](bool cancelled) { answer = cancelled; });

@@ -12,7 +12,7 @@
 #include "frame/entity/TextIcons.h"
 #include "server/interactor/RebootApp.h"
 #include "tests/frame/dialog/DialogFakes.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 #include "tests/support/FakeHttpClient.h"
 
 namespace FrameTests {
@@ -33,7 +33,7 @@ protected:
         negative = Engine::GeneratedArt::Panel(Engine::PanelStyle::Toast);
         {
             Engine::ObjectBatch batch;
-            toast = &frame.AddView<ToastView>("ToastView", FrameScene::Configuration(), 200);
+            toast = &frame.AddView<ToastView>("ToastView", ViewRig::Configuration(), 200);
             Engine::GameObject& window = toast->ViewContent()->Object().CreateChild("ToastWindow");
             toast->toastWindow = window.GetRectTransform();
             toast->background = &window.AddComponent<Engine::Image>();
@@ -49,8 +49,7 @@ protected:
     void Begin() { start = frame.loop.Time().GameTime(); }
     void StepTo(double seconds) { frame.loop.Step(seconds - (frame.loop.Time().GameTime() - start)); }
 
-    FrameScene frame;
-    Engine::TweenManager tweens{frame.loop.Loop()};
+    ViewRig frame;
     FakeRebootSafeQueue queue;
     TestSupport::FakeHttpClient http;
     FakeRebootPlatform platform;

@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "frame/delivery/decoration/ImageSetter.h"
 #include "frame/delivery/layout/IphoneXOptimiser.h"
-#include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
@@ -19,7 +19,7 @@ Engine::SpritePtr MakeSprite(const char* name, int w = 8, int h = 4) {
 }
 
 struct ImageSetterTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     Engine::Image* image = nullptr;
     ImageSetter* setter = nullptr;
     int loads = 0;
@@ -86,7 +86,7 @@ TEST(IphoneXOptimiser, AdaptsOnlyTheTallDisplayEitherWayRound) {
     };
     const Case cases[] = {{1125, 2436, true}, {2436, 1125, true}, {1080, 2436, false}, {540, 960, false}};
     for (const auto& c : cases) {
-        WidgetTests::WidgetScene scene;
+        TestSupport::SceneRig scene;
         Engine::Screen::SetSize(c.w, c.h);
         auto& root = scene.Root("Screen", Engine::TransformKind::Rect);
         auto& panel = root.CreateChild("Panel");

@@ -3,14 +3,14 @@
 #include "engine/scene/ObjectBatch.h"
 #include "engine/scene/RectTransform.h"
 #include "frame/delivery/layout/ManualLayoutFitter.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using Korvane::Delivery::ManualLayoutFitter;
 
 namespace {
 
 TEST(ManualLayoutFitter, StacksActiveChildrenFromTheTopAndCountsEveryChildForSpacing) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& container = scene.Root("Container", Engine::TransformKind::Rect);
     container.GetRectTransform()->SetSize({300, 50});
     std::vector<Engine::RectTransform*> shown;

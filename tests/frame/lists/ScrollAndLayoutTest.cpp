@@ -18,8 +18,8 @@
 #include "frame/delivery/lists/ObjectPool.h"
 #include "frame/delivery/lists/ScrollRectNested.h"
 #include "frame/delivery/lists/UIList.h"
-#include "tests/frame/widgets/WidgetScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
@@ -54,7 +54,7 @@ TEST(ScrollRectNested, DragAlongTheAxisItCannotScrollPagesTheParent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WidgetTests::WidgetScene scene;
+        TestSupport::SceneRig scene;
         auto& root = scene.Root("Pager", Engine::TransformKind::Rect);
         auto& parent = root.AddComponent<RecordingScroll>();
         auto& nested = root.CreateChild("Nested").AddComponent<ScrollRectNested>();
@@ -80,7 +80,7 @@ TEST(ScrollRectNested, DragAlongTheAxisItCannotScrollPagesTheParent) {
 }
 
 TEST(PaddingPressEffect, TopPaddingGivesOneDownAmountPerRectangleAndGetsExactlyThatBack) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& canvas = scene.Root("Canvas", Engine::TransformKind::Rect);
     canvas.AddComponent<Engine::Canvas>();
     canvas.AddComponent<Engine::GraphicRaycaster>();
@@ -101,7 +101,7 @@ TEST(PaddingPressEffect, TopPaddingGivesOneDownAmountPerRectangleAndGetsExactlyT
 }
 
 TEST(UIAvatarFitter, AspectFollowsTheTextureAndMissingPartsChangeNothing) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     struct Case {
         int w, h;
         float ratio;
@@ -123,7 +123,7 @@ TEST(UIAvatarFitter, AspectFollowsTheTextureAndMissingPartsChangeNothing) {
 }
 
 TEST(UIList, ResetsTheNearestEnclosingScrollViewToTheTop) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& viewport = scene.Root("Scroll", Engine::TransformKind::Rect);
     viewport.GetRectTransform()->SetSize({100, 100});
     auto& scroll = viewport.AddComponent<Engine::ScrollRect>();
@@ -146,7 +146,7 @@ public:
 };
 
 TEST(ObjectPool, TakesOldestReadyCopyMakesMoreWhenEmptyAndQueuesReturns) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& root = scene.Root("Pool");
     ObjectPool* pool;
     {
@@ -186,7 +186,7 @@ TEST(ObjectPool, TakesOldestReadyCopyMakesMoreWhenEmptyAndQueuesReturns) {
 }
 
 TEST(PosSetter, MovesOnlyToAPositionThatExists) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& o = scene.Root("Setter");
     auto& setter = o.AddComponent<PosSetter>();
     setter.positions = {{1, 2, 0}, {3, 4, 0}};

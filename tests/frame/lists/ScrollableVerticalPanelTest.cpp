@@ -7,14 +7,14 @@
 #include "engine/ui/Text.h"
 #include "frame/delivery/lists/UIScrollableVerticalCell.h"
 #include "frame/delivery/lists/UIScrollableVerticalPanel.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 
 namespace {
 
 TEST(UIScrollableVerticalPanel, RowsSnapToTheNearestPointAndReportTheirIndex) {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     auto& viewport = scene.Root("Panel", Engine::TransformKind::Rect);
     viewport.GetRectTransform()->SetSize({300, 100});
     UIScrollableVerticalPanel* panel;

@@ -6,7 +6,7 @@
 #include "engine/scene/ObjectBatch.h"
 #include "engine/scene/Prefab.h"
 #include "frame/delivery/lists/UIList.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using Korvane::Delivery::UIList;
 using Korvane::Delivery::UIListCell;
@@ -35,7 +35,7 @@ std::vector<std::any> Items(std::initializer_list<const char*> values) {
 }
 
 struct UIListTest : ::testing::Test {
-    WidgetTests::WidgetScene scene;
+    TestSupport::SceneRig scene;
     UIList* list = nullptr;
     Engine::GameObject* prototype = nullptr;
 

@@ -13,7 +13,7 @@
 #include "frame/delivery/views/CurveSetter.h"
 #include "frame/delivery/views/IAuthoredTween.h"
 #include "frame/delivery/views/UISegue.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace FrameTests {
 namespace {
@@ -46,9 +46,9 @@ protected:
         batch.emplace();
         config.settings.push_back({AnimationType::Old, std::nullopt, std::nullopt, 1.0f, 0.5f});
         config.settings.push_back({AnimationType::Standard, std::nullopt, std::nullopt, 0.4f, 0.1f});
-        view = &frame.AddView<AnimatedView>("Animated", FrameScene::Configuration());
+        view = &frame.AddView<AnimatedView>("Animated", ViewRig::Configuration());
         view->SetAnimationConfig(&config);
-        target = &frame.AddView("Next", FrameScene::Configuration());
+        target = &frame.AddView("Next", ViewRig::Configuration());
         segue = &view->Object().CreateChild("ToNext").AddComponent<UISegue>();
         segue->TargetViewId = "Next";
         flickering = &view->Object().Find("UICanvas/ViewContent")->CreateChild("Sparkle").AddComponent<FakeFlickering>();
@@ -74,8 +74,7 @@ protected:
         frame.loop.Frames(1);
     }
 
-    FrameScene frame;
-    Engine::TweenManager tweens{frame.loop.Loop()};
+    ViewRig frame;
     AnimationConfig config;
     AnimatedView* view = nullptr;
     RecordingView* target = nullptr;
@@ -249,7 +248,7 @@ TEST_F(AnimatedViewTest, SlideAndScalePartsStartOffScreenAndFromNothing) {
 }
 
 TEST(AnimatedViewSlideTest, EachDirectionMovesByTheSameDistance) {
-    FrameScene frame;
+    ViewRig frame;
     auto& slide = Engine::GameObject::Create("Slide", Engine::TransformKind::Rect).AddComponent<AnimatedViewSlide>();
     frame.loop.Frames(1);
     const std::pair<AnimatedViewSlide::Direction, Engine::Vector2> cases[] = {
@@ -338,7 +337,7 @@ TEST_F(AnimatedViewTest, WhilePausedThePartsAndTheSegueTimerStandStill) {
 
 TEST_F(AnimatedViewTest, TheSegueTimerDiesWithItsView) {
     // A segue that outlives the view: it would still find a source under its own screen if the timer fired.
-    auto& other = frame.AddView("Other", FrameScene::Configuration());
+    auto& other = frame.AddView("Other", ViewRig::Configuration());
     auto& outliving = other.Object().CreateChild("ToNextFromOther").AddComponent<UISegue>();
     outliving.TargetViewId = "Next";
     outliving.changedSourceView = view;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/delivery/views/SceneLoader.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace FrameTests {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 using Korvane::Delivery::SceneLoader;
 
 TEST(SceneLoaderTest, LoadsItsSceneAloneOnStartOrWhenAsked) {
-    FrameScene frame;
+    ViewRig frame;
     frame.Register("Start", [](Engine::Scene&) {
         auto& loader = Engine::GameObject::Create("Loader").AddComponent<SceneLoader>();
         loader.sceneToLoad = "Next";
@@ -33,7 +33,7 @@ TEST(SceneLoaderTest, LoadsItsSceneAloneOnStartOrWhenAsked) {
 }
 
 TEST(SceneLoaderTest, WithoutASceneNameItLogsAndStays) {
-    FrameScene frame;
+    ViewRig frame;
     frame.Register("Here", [](Engine::Scene&) { Engine::GameObject::Create("Loader").AddComponent<SceneLoader>().loadOnStart = true; });
     frame.scenes.LoadScene("Here");
     frame.loop.Frames(3);

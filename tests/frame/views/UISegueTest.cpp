@@ -6,7 +6,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/TweenManager.h"
 #include "frame/delivery/views/UISegue.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace FrameTests {
 namespace {
@@ -25,7 +25,7 @@ void Show(UIView& view) {
 class UISegueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto configuration = FrameScene::Configuration();
+        auto configuration = ViewRig::Configuration();
         configuration->screenResolution = {1080, 1920};
         source = &frame.AddView("Source", configuration, 3);
         target = &frame.AddView("Target", configuration, 0);
@@ -49,8 +49,7 @@ protected:
     }
     static float ContentX(UIView& view) { return view.ViewContent()->LocalPosition().x; }
 
-    FrameScene frame;
-    Engine::TweenManager tweens{frame.loop.Loop()};
+    ViewRig frame;
     RecordingView* source = nullptr;
     RecordingView* target = nullptr;
     UISegue* segue = nullptr;
@@ -207,7 +206,7 @@ TEST_F(UISegueTest, DismissWithoutATargetHidesTheSourceAndCompletesWithNone) {
 
 TEST_F(UISegueTest, ATargetInAnotherSceneIsLoadedWithItsCompanionsThenFound) {
     int companions = 0;
-    frame.Register("", [this](Engine::Scene&) { frame.AddView("Later", FrameScene::Configuration()); }, "views/Later");
+    frame.Register("", [this](Engine::Scene&) { frame.AddView("Later", ViewRig::Configuration()); }, "views/Later");
     frame.Register("", [&](Engine::Scene&) { ++companions; }, "views/LaterPopups");
     source->StoryboardConfiguration->preloadScenes.push_back(
         {SceneReference{"views/Later"}, {SceneReference{"views/LaterPopups"}}});

@@ -2,7 +2,7 @@
 
 #include "engine/core/MainLoop.h"
 #include "frame/delivery/views/UIStoryboard.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace FrameTests {
 namespace {
@@ -11,8 +11,8 @@ using Korvane::Delivery::Views::UIStoryboard;
 using Korvane::Entity::SceneReference;
 
 // A scene with one storyboard and its initial view; the view is named after the scene.
-void BuildStoryboardScene(FrameScene& frame, Engine::Scene& scene, bool overlay) {
-    auto& view = frame.AddView(scene.Name() + "View", FrameScene::Configuration());
+void BuildStoryboardScene(ViewRig& frame, Engine::Scene& scene, bool overlay) {
+    auto& view = frame.AddView(scene.Name() + "View", ViewRig::Configuration());
     auto& storyboard = Engine::GameObject::Create("Storyboard").AddComponent<UIStoryboard>();
     storyboard.initialView = &view;
     storyboard.initialSceneView = SceneReference{scene.Path()};
@@ -27,7 +27,7 @@ protected:
         frame.Register("Overlay", [this](Engine::Scene& s) { BuildStoryboardScene(frame, s, true); });
     }
     UIView& View(const std::string& name) { return *frame.scenes.Find(name)->GetComponent<UIView>(); }
-    FrameScene frame;
+    ViewRig frame;
 };
 
 TEST_F(UIStoryboardTest, TheFirstStoryboardIsMainAndShowsItsViewAfterTheViewHidItself) {
@@ -72,14 +72,14 @@ TEST_F(UIStoryboardTest, TheInitialViewIsShownOnceTheScenesItsConfigurationPrelo
     int popupBuilds = 0;
     frame.Register("views/Popups", [&](Engine::Scene&) { ++popupBuilds; });
     frame.Register("Home", [this](Engine::Scene& scene) {
-        auto configuration = FrameScene::Configuration();
+        auto configuration = ViewRig::Configuration();
         configuration->preloadScenes.push_back(
             {SceneReference{"Home"}, {SceneReference{"views/Popups"}}});
         auto& view = frame.AddView("HomeView", configuration);
         auto& storyboard = Engine::GameObject::Create("Storyboard").AddComponent<UIStoryboard>();
         storyboard.initialView = &view;
         storyboard.initialSceneView = SceneReference{scene.Path()};
-        storyboard.storyboardConfiguration = FrameScene::Configuration();  // not the one that decides
+        storyboard.storyboardConfiguration = ViewRig::Configuration();  // not the one that decides
     });
     frame.scenes.SetLoadFrames(3);
     frame.scenes.LoadScene("Home");

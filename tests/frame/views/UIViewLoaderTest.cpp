@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/delivery/views/UIViewLoader.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace FrameTests {
 namespace {
@@ -21,7 +21,7 @@ protected:
         for (const char* path : {"views/Home", "views/Cards", "views/Popups", "views/Lobby"}) {
             frame.Register("", [this, path](Engine::Scene&) { ++builds[path]; }, path);
         }
-        configuration = FrameScene::Configuration();
+        configuration = ViewRig::Configuration();
         configuration->preloadScenes.push_back(
             PreloadScene{SceneReference{"views/Home"}, {SceneReference{"views/Cards"}, SceneReference{"views/Popups"}}});
         configuration->preloadScenes.push_back(PreloadScene{SceneReference{"views/Home"}, {SceneReference{"views/Lobby"}}});
@@ -31,7 +31,7 @@ protected:
         UIViewLoader::LoadSceneWithView(SceneReference{path}, configuration.get(), [this] { ++completions; });
     }
 
-    FrameScene frame;
+    ViewRig frame;
     Korvane::Delivery::Views::UIStoryboardConfigurationPtr configuration;
     std::map<std::string, int> builds;
     int completions = 0;

@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "frame/delivery/views/UIStoryboardConfiguration.h"
-#include "tests/frame/views/FrameScene.h"
+#include "tests/frame/views/ViewRig.h"
 
 namespace FrameTests {
 namespace {
@@ -36,11 +36,11 @@ void Hide(UIView& view, UIView* target = nullptr) {
 
 class UIViewTest : public ::testing::Test {
 protected:
-    FrameScene frame;
+    ViewRig frame;
 };
 
 TEST_F(UIViewTest, StartsHiddenWithInputOffThroughItsOwnOperations) {
-    auto& view = frame.AddView("Home", FrameScene::Configuration());
+    auto& view = frame.AddView("Home", ViewRig::Configuration());
     EXPECT_TRUE(view.IsVisible());
     frame.loop.Frames(1);
 
@@ -62,8 +62,8 @@ TEST_F(UIViewTest, WithoutConfigurationLogsAndStaysAsAuthored) {
 }
 
 TEST_F(UIViewTest, ShowingStoresTheSourceTellsItsComponentsAndTurnsInputOnLast) {
-    auto& source = frame.AddView("Source", FrameScene::Configuration());
-    auto& view = frame.AddView("Target", FrameScene::Configuration());
+    auto& source = frame.AddView("Source", ViewRig::Configuration());
+    auto& view = frame.AddView("Target", ViewRig::Configuration());
     auto& listener = view.Object().Find("UICanvas/ViewContent")->AddComponent<AppearListener>();
     frame.loop.Frames(1);
     frame.journal.clear();
@@ -86,8 +86,8 @@ TEST_F(UIViewTest, ShowingStoresTheSourceTellsItsComponentsAndTurnsInputOnLast) 
 TEST_F(UIViewTest, SafeAreaInsetIsAppliedOnceAndNotWhenIgnored) {
     Engine::Screen::SetSize(1080, 1920);
     Engine::Screen::SetSafeArea({0, 60, 1080, 1800});
-    auto& view = frame.AddView("Inset", FrameScene::Configuration());
-    auto& ignoring = frame.AddView("Ignoring", FrameScene::Configuration());
+    auto& view = frame.AddView("Inset", ViewRig::Configuration());
+    auto& ignoring = frame.AddView("Ignoring", ViewRig::Configuration());
     ignoring.IgnoreAutoScreenSafe = true;
     frame.loop.Frames(1);
 
@@ -112,11 +112,11 @@ TEST_F(UIViewTest, SafeAreaInsetIsAppliedOnceAndNotWhenIgnored) {
 }
 
 TEST_F(UIViewTest, BackgroundViewFollowsUnlessTheTargetHasItsOwn) {
-    auto& backdrop = frame.AddView("Backdrop", FrameScene::Configuration());
-    auto& otherBackdrop = frame.AddView("OtherBackdrop", FrameScene::Configuration());
-    auto& view = frame.AddView("Front", FrameScene::Configuration());
-    auto& plainTarget = frame.AddView("Plain", FrameScene::Configuration());
-    auto& backedTarget = frame.AddView("Backed", FrameScene::Configuration());
+    auto& backdrop = frame.AddView("Backdrop", ViewRig::Configuration());
+    auto& otherBackdrop = frame.AddView("OtherBackdrop", ViewRig::Configuration());
+    auto& view = frame.AddView("Front", ViewRig::Configuration());
+    auto& plainTarget = frame.AddView("Plain", ViewRig::Configuration());
+    auto& backedTarget = frame.AddView("Backed", ViewRig::Configuration());
     view.backgroundView = &backdrop;
     backedTarget.backgroundView = &otherBackdrop;
     frame.loop.Frames(1);
@@ -133,7 +133,7 @@ TEST_F(UIViewTest, BackgroundViewFollowsUnlessTheTargetHasItsOwn) {
 }
 
 TEST_F(UIViewTest, AlphaDrivesTheFirstCanvasGroupWithinRange) {
-    auto& view = frame.AddView("Faded", FrameScene::Configuration());
+    auto& view = frame.AddView("Faded", ViewRig::Configuration());
     view.SetAlpha(0.25f);
     EXPECT_FLOAT_EQ(view.Alpha(), 0.25f);
     view.SetAlpha(3.0f);
@@ -151,9 +151,9 @@ struct ResolutionCase {
 class ReferenceResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(ReferenceResolutionTest, TallScreensTakeTheMainResolution) {
-    FrameScene frame;
+    ViewRig frame;
     const auto& c = GetParam();
-    auto configuration = FrameScene::Configuration();
+    auto configuration = ViewRig::Configuration();
     configuration->screenResolution = {1080, 1920};
     configuration->screenResolutionForNarrow = {1536, 2048};
     configuration->matchWidthScaler = false;

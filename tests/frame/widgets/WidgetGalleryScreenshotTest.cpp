@@ -23,7 +23,7 @@
 #include "frame/delivery/layout/ManualLayoutFitter.h"
 #include "frame/delivery/lists/UIList.h"
 #include "tests/support/OutputFolder.h"
-#include "tests/frame/widgets/WidgetScene.h"
+#include "tests/support/SceneRig.h"
 
 using namespace Korvane::Delivery;
 using Engine::GeneratedArt;
@@ -221,8 +221,7 @@ struct Gallery {
 };
 
 TEST(WidgetGallery, ScreenshotShowsTheWidgets) {
-    WidgetTests::WidgetScene scene;
-    Engine::TweenManager tweens{scene.loop.Loop()};
+    TestSupport::SceneRig scene;
     Engine::Screen::Reset();
     Engine::WindowOptions options;
     options.headless = true;

@@ -98,37 +98,37 @@ TEST(CheckConnection, HubDropsAreLossesUntilTheContestEndsAndAnyConnectionRegain
 TEST(GameHubWatchdog, SignalsEveryThirdSecondWithoutAGameHubDuringAContest) {
     HubRig rig;
     StreamRecorder<Engine::Unit> signals(rig.watchdog.OnNoConnectionToGameHubDetected());
-    rig.base.loop.Step(5);  // signed out and no contest: nothing counts
+    rig.loop.Step(5);  // signed out and no contest: nothing counts
     EXPECT_EQ(signals.Count(), 0u);
     rig.SignIn();
-    rig.base.loop.Step(5);  // signed in, no contest held
+    rig.loop.Step(5);  // signed in, no contest held
     EXPECT_EQ(signals.Count(), 0u);
-    rig.active.SetActiveGame(TestContest(rig.base.loop.Clock()));
-    rig.base.loop.Step(2);
+    rig.active.SetActiveGame(TestContest(rig.loop.Clock()));
+    rig.loop.Step(2);
     EXPECT_EQ(signals.Count(), 0u);
-    rig.base.loop.Step(1);  // third tick
+    rig.loop.Step(1);  // third tick
     EXPECT_EQ(signals.Count(), 1u);
-    EXPECT_TRUE(rig.base.events.HasWith("No connection to gameHub detected", Type::Network, "parameterValue",
+    EXPECT_TRUE(rig.events.HasWith("No connection to gameHub detected", Type::Network, "parameterValue",
                                         "No connection to gameHub detected"));
-    rig.base.loop.Step(6);
+    rig.loop.Step(6);
     EXPECT_EQ(signals.Count(), 3u);  // ticks 6 and 9
 
     // One tick with the hub connected resets the count.
-    rig.base.loop.Step(2);
+    rig.loop.Step(2);
     rig.gameHub.Connect(ContestId, false);
-    rig.base.loop.Step(1);
+    rig.loop.Step(1);
     rig.GameHub().RaiseClosed();
-    rig.base.loop.Step(2);
+    rig.loop.Step(2);
     EXPECT_EQ(signals.Count(), 3u);
-    rig.base.loop.Step(1);
+    rig.loop.Step(1);
     EXPECT_EQ(signals.Count(), 4u);
 
     // Ticks without a valid contest keep the count as it is.
-    rig.base.loop.Step(2);
+    rig.loop.Step(2);
     rig.active.SetActiveGame(std::nullopt);
-    rig.base.loop.Step(5);
-    rig.active.SetActiveGame(TestContest(rig.base.loop.Clock()));
-    rig.base.loop.Step(1);
+    rig.loop.Step(5);
+    rig.active.SetActiveGame(TestContest(rig.loop.Clock()));
+    rig.loop.Step(1);
     EXPECT_EQ(signals.Count(), 5u);
 }
 
@@ -144,14 +144,14 @@ protected:
             view = &scaffold.GetView();
             indicator = &scaffold.Content().CreateChild("NoConnection");
             view->noConnectionPopUp = indicator;
-            view->Setup(rig.notification, rig.gameHub, rig.login, rig.appEvents, rig.active, rig.dialog, rig.base.bus,
-                        rig.watchdog, rig.base.loop.Loop());
+            view->Setup(rig.notification, rig.gameHub, rig.login, rig.appEvents, rig.active, rig.dialog, rig.bus,
+                        rig.watchdog, rig.loop.Loop());
         });
         scenes.LoadSceneNow("watch");
-        rig.base.loop.Frames(1);
+        rig.loop.Frames(1);
     }
 
-    void Step(double seconds) { rig.base.loop.Step(seconds); }
+    void Step(double seconds) { rig.loop.Step(seconds); }
     // Signs in and connects the notification hub, then lets `seconds` pass.
     void SignedInAndConnected(double seconds = 2) {
         rig.SignIn();
@@ -161,7 +161,7 @@ protected:
     bool Shown() const { return indicator->ActiveSelf(); }
 
     HubRig rig;
-    Engine::SceneManager scenes{rig.base.loop.Loop()};
+    Engine::SceneManager scenes{rig.loop.Loop()};
     Korvane::Delivery::ConnectionLostView* view = nullptr;
     Engine::GameObject* indicator = nullptr;
 };
@@ -178,8 +178,8 @@ TEST_F(ConnectionLostViewTest, ANotificationHubLossInTheFirstSecondReconnectsSil
     rig.EnterContest();
     rig.GameHub().RaiseConnected();
     const size_t gameHubs = rig.GameHubCount();
-    rig.base.loop.Loop().SetFocus(false);  // away while signed in: the foreground time starts again
-    rig.base.loop.Loop().SetFocus(true);
+    rig.loop.Loop().SetFocus(false);  // away while signed in: the foreground time starts again
+    rig.loop.Loop().SetFocus(true);
     Step(0.5);
     TestSupport::LogCapture logs;
     rig.NotificationHub().RaiseClosed();
@@ -188,8 +188,8 @@ TEST_F(ConnectionLostViewTest, ANotificationHubLossInTheFirstSecondReconnectsSil
     size_t lines = 0;
     for (const auto& entry : logs.entries) lines += entry.text == said || entry.text.ends_with("] " + said) ? 1 : 0;
     EXPECT_EQ(lines, 1u) << logs.AllText();
-    EXPECT_TRUE(rig.base.events.Has("Disconnected"));
-    EXPECT_TRUE(rig.base.events.Has("autoConnectFromBackground"));
+    EXPECT_TRUE(rig.events.Has("Disconnected"));
+    EXPECT_TRUE(rig.events.Has("autoConnectFromBackground"));
     EXPECT_EQ(rig.NotificationHubCount(), 2u);
     EXPECT_EQ(rig.GameHubCount(), gameHubs + 1);  // the held contest's hub is reconnected with a forced close
     EXPECT_TRUE(rig.dialog.shown.empty());
@@ -210,7 +210,7 @@ TEST_F(ConnectionLostViewTest, ALaterLossAsksThePlayerAndTryAgainReconnectsAfter
     Step(0.1);
     EXPECT_EQ(rig.NotificationHubCount(), 2u);  // no contest held: only the notification hub
     EXPECT_EQ(rig.GameHubCount(), 0u);
-    EXPECT_TRUE(rig.base.events.Has("autoConnectInForeground"));
+    EXPECT_TRUE(rig.events.Has("autoConnectInForeground"));
     // The dialog closes once the notification hub is connected again.
     EXPECT_TRUE(rig.dialog.open);
     rig.NotificationHub().RaiseConnected();
@@ -222,17 +222,17 @@ TEST_F(ConnectionLostViewTest, SlowConnectionShowsTheIndicatorForAtLeastItsMinim
     EXPECT_TRUE(view->HasBeenLoggedIn());
     auto& hub = rig.NotificationHub();
     auto silentFor = [&](int seconds) {
-        hub.SetLastMessageTime(rig.base.loop.Clock().LocalNow() - std::chrono::seconds(seconds));
+        hub.SetLastMessageTime(rig.loop.Clock().LocalNow() - std::chrono::seconds(seconds));
     };
     silentFor(11);
     Step(0.5);
     EXPECT_FALSE(Shown());
     Step(0.6);  // 12 s of silence
     EXPECT_TRUE(Shown());
-    EXPECT_TRUE(rig.base.events.Has("Slow connection detected"));
+    EXPECT_TRUE(rig.events.Has("Slow connection detected"));
     Step(0.4);
     hub.RaiseConnected();  // restored 0.4 s after it was detected
-    EXPECT_TRUE(rig.base.events.Has("Slow connection restored"));
+    EXPECT_TRUE(rig.events.Has("Slow connection restored"));
     EXPECT_TRUE(Shown());
     Step(1.05);
     EXPECT_TRUE(Shown());
@@ -263,19 +263,19 @@ TEST_F(ConnectionLostViewTest, SlowConnectionIsIgnoredEarlyAfterSignInOrWhileNot
     rig.SignIn();
     rig.NotificationHub().RaiseConnected();
     Step(0.5);
-    rig.NotificationHub().SetLastMessageTime(rig.base.loop.Clock().LocalNow() - std::chrono::seconds(20));
+    rig.NotificationHub().SetLastMessageTime(rig.loop.Clock().LocalNow() - std::chrono::seconds(20));
     Step(0.1);  // detected within the first second after the sign-in
     EXPECT_FALSE(Shown());
-    EXPECT_FALSE(rig.base.events.Has("Slow connection detected"));
+    EXPECT_FALSE(rig.events.Has("Slow connection detected"));
 
     HubRig& r = rig;
     r.NotificationHub().RaiseConnected();  // restores the flag
     Step(2);
     r.NotificationHub().RaiseReconnecting();  // not Connected: a detection now is ignored too
-    r.base.events.Clear();
-    r.NotificationHub().SetLastMessageTime(r.base.loop.Clock().LocalNow() - std::chrono::seconds(20));
+    r.events.Clear();
+    r.NotificationHub().SetLastMessageTime(r.loop.Clock().LocalNow() - std::chrono::seconds(20));
     Step(0.1);
-    EXPECT_FALSE(r.base.events.Has("Slow connection detected"));
+    EXPECT_FALSE(r.events.Has("Slow connection detected"));
 }
 
 TEST_F(ConnectionLostViewTest, ErrorsAndReconnectingShowTheIndicatorOnlyAfterTheFirstSecond) {
@@ -289,7 +289,7 @@ TEST_F(ConnectionLostViewTest, ErrorsAndReconnectingShowTheIndicatorOnlyAfterThe
     EXPECT_TRUE(Shown());
     rig.NotificationHub().RaiseReconnected();
     EXPECT_FALSE(Shown());
-    EXPECT_TRUE(rig.base.events.Has("Reconnected"));
+    EXPECT_TRUE(rig.events.Has("Reconnected"));
     rig.NotificationHub().RaiseError("Negotiation failed");
     EXPECT_TRUE(Shown());
     // A sign-in while connected hides and says so.
@@ -297,7 +297,7 @@ TEST_F(ConnectionLostViewTest, ErrorsAndReconnectingShowTheIndicatorOnlyAfterThe
     rig.NotificationHub().RaiseConnected();
     rig.SignIn();
     EXPECT_FALSE(Shown());
-    EXPECT_TRUE(rig.base.events.Has("Already connected"));
+    EXPECT_TRUE(rig.events.Has("Already connected"));
 }
 
 TEST_F(ConnectionLostViewTest, TheWatchdogOpensTheDialogAndBattlesCloseIt) {
@@ -323,7 +323,7 @@ TEST_F(ConnectionLostViewTest, TheWatchdogOpensTheDialogAndBattlesCloseIt) {
 TEST(DebugHubStatus, TheOverlaysSwitchThemselvesOffWhenInjected) {
     HubRig rig;
     Engine::Screen::Reset();
-    Engine::SceneManager scenes{rig.base.loop.Loop()};
+    Engine::SceneManager scenes{rig.loop.Loop()};
     Engine::GameObject* game = nullptr;
     Engine::GameObject* notification = nullptr;
     scenes.Register("debug", "scenes/debug.scene", [&](Engine::Scene&) {

@@ -19,7 +19,7 @@ using TestSupport::StreamRecorder;
 
 TEST(HubConnection, ConnectOpensWithTheAppsOptionsAndPolicy) {
     HubRig rig;
-    rig.base.api.SetCurrentTenantId("tenant-7");
+    rig.api.SetCurrentTenantId("tenant-7");
     rig.EnterContest();
     auto& hub = rig.GameHub();
     EXPECT_EQ(hub.Address(), "https://api.korvane.test/gameplay/hubs/game/tenant-7?gameId=" + ContestId);
@@ -97,11 +97,11 @@ TEST(HubConnection, SlowConnectionIsSignalledOnceAndRestoredOnlyByTheNextConnect
     rig.EnterContest();
     auto& hub = rig.GameHub();
     hub.RaiseConnected();
-    rig.base.loop.Step(11.9);
+    rig.loop.Step(11.9);
     EXPECT_EQ(slow.Count(), 0u);
-    rig.base.loop.Step(0.2);
+    rig.loop.Step(0.2);
     EXPECT_EQ(slow.Count(), 1u);
-    rig.base.loop.Step(20);
+    rig.loop.Step(20);
     EXPECT_EQ(slow.Count(), 1u);  // once until restored
     hub.RaiseReconnecting();
     hub.RaiseReconnected();
@@ -119,27 +119,27 @@ TEST(HubConnection, SlowConnectionIsSignalledOnceAndRestoredOnlyByTheNextConnect
 TEST(HubConnection, ReconnectionsKeepOnePerFrameCheckThatWatchesTheNewestConnection) {
     HubRig rig;
     StreamRecorder<Engine::Unit> slow(rig.gameHub.OnSlowConnectionDetected());
-    auto& scheduler = rig.base.loop.Scheduler();
+    auto& scheduler = rig.loop.Scheduler();
     const size_t idle = scheduler.FrameCallbacks();
     rig.EnterContest();
-    rig.base.loop.Frames(1);
+    rig.loop.Frames(1);
     const size_t watching = scheduler.FrameCallbacks();
     EXPECT_EQ(watching, idle + 1);
     for (int attempt = 0; attempt < 5; ++attempt) {
         rig.gameHub.Connect(ContestId, true);
-        rig.base.loop.Frames(1);
+        rig.loop.Frames(1);
         EXPECT_EQ(scheduler.FrameCallbacks(), watching) << "after reconnection " << attempt + 1;
     }
     // The one check follows the newest connection and signals once.
     rig.GameHub().RaiseConnected();
-    rig.base.loop.Step(12.1);
+    rig.loop.Step(12.1);
     EXPECT_EQ(slow.Count(), 1u);
     // Disposing releases it; a later Connect watches again with one check.
     rig.gameHub.Dispose();
-    rig.base.loop.Frames(1);
+    rig.loop.Frames(1);
     EXPECT_EQ(scheduler.FrameCallbacks(), idle);
     rig.gameHub.Connect(ContestId, true);
-    rig.base.loop.Frames(1);
+    rig.loop.Frames(1);
     EXPECT_EQ(scheduler.FrameCallbacks(), watching);
 }
 
@@ -152,7 +152,7 @@ TEST(HubConnection, SimulatedLossShortensTheTimeoutsAndSignalsAtOnce) {
     rig.gameHub.StartSimulateLostConnection();
     EXPECT_DOUBLE_EQ(hub.ServerTimeout(), 0.002);
     EXPECT_DOUBLE_EQ(hub.ConnectTimeout(), 0.002);
-    rig.base.loop.Frames(1);
+    rig.loop.Frames(1);
     EXPECT_EQ(slow.Count(), 1u);
     // A new connection keeps the short timeout while the simulation runs.
     rig.gameHub.Connect(ContestId, true);
@@ -185,7 +185,7 @@ TEST(HubConnection, ErrorsAreToldApartByTheirText) {
         auto& hub = rig.GameHub();
         hub.RaiseConnected();
         hub.RaiseError(c.text);
-        EXPECT_EQ(rig.base.reboot.IsRebooting(), c.reboots) << c.text;
+        EXPECT_EQ(rig.reboot.IsRebooting(), c.reboots) << c.text;
         EXPECT_EQ(errors.Count(), c.errorSignal ? 1u : 0u) << c.text;
         if (c.errorSignal) {
             EXPECT_EQ(errors.Last(), c.text);
@@ -202,7 +202,7 @@ TEST(HubConnection, OnlyRoutineLinesCarryTheHubTag) {
     rig.EnterContest();
     auto& hub = rig.GameHub();
     hub.RaiseConnected();
-    rig.base.loop.Step(12.1);
+    rig.loop.Step(12.1);
     hub.RaiseError("Negotiation failed. Status Code: 401-Unauthorized Message: ");
     rig.notification.Connect();
     rig.NotificationHub().RaiseConnected();
@@ -256,7 +256,7 @@ TEST(HubConnection, TheIntakePassesOnlyInvocationsWithDataAndNeverPromoPageData)
     EXPECT_EQ(messages.values[1], (MS::MessageData{"Count", "5"}));
     EXPECT_EQ(messages.values[2], (MS::MessageData{"Obj", R"({"a":1})"}));
     EXPECT_FALSE(log.Contains("Update Promo Page Data"));
-    EXPECT_TRUE(rig.base.events.HasWith("Tick", TestSupport::EventRecorder::TelemetryEventType::Ui, "parameterValue",
+    EXPECT_TRUE(rig.events.HasWith("Tick", TestSupport::EventRecorder::TelemetryEventType::Ui, "parameterValue",
                                         "text"));
 
     // Once told to ignore, every invocation is dropped while connection signals go on.
@@ -273,7 +273,7 @@ TEST(HubConnection, QuitClosesTheGameHubUntilDisposeEndsThatSubscription) {
         HubRig rig;
         rig.EnterContest();
         rig.GameHub().RaiseConnected();
-        rig.base.loop.Loop().RequestQuit();
+        rig.loop.Loop().RequestQuit();
         EXPECT_EQ(rig.GameHub().startCloseCalls, 1);
     }
     HubRig rig;
@@ -285,7 +285,7 @@ TEST(HubConnection, QuitClosesTheGameHubUntilDisposeEndsThatSubscription) {
     rig.gameHub.Connect(ContestId, false);  // a later contest connects as before
     ASSERT_EQ(rig.GameHubCount(), 2u);
     rig.GameHub().RaiseConnected();
-    rig.base.loop.Loop().RequestQuit();
+    rig.loop.Loop().RequestQuit();
     EXPECT_EQ(rig.GameHub().startCloseCalls, 0);
 }
 
@@ -317,9 +317,9 @@ TEST(NotificationHub, SignInConnectsAndNotificationsRaiseTheirSignals) {
     ASSERT_EQ(prize.Count(), 1u);
     EXPECT_EQ(prize.Last().message, "You finished 3rd");
     // Every notification read is reported, also of an unknown type; unreadable ones are not.
-    EXPECT_TRUE(rig.base.events.Has("Something else"));
-    EXPECT_TRUE(rig.base.events.Has("game started"));
-    EXPECT_EQ(rig.base.events.Count("Game started"), 1u);
+    EXPECT_TRUE(rig.events.Has("Something else"));
+    EXPECT_TRUE(rig.events.Has("game started"));
+    EXPECT_EQ(rig.events.Count("Game started"), 1u);
 
     // A second sign-in while connected only says so.
     StreamRecorder<Engine::Unit> already(rig.notification.OnAlreadyConnected());
@@ -347,11 +347,11 @@ TEST(NotificationHub, DuringAContestOnlyItsNotificationsPass) {
     rig.EnterContest();
     rig.GameHub().RaiseConnected();
     EXPECT_EQ(rig.notification.GameIdToFilter().ToString(), ContestId);
-    rig.base.events.Clear();
+    rig.events.Clear();
     push(NotificationJson("Game started", other));
     push(NotificationJson("Game started", ContestId, "", false));  // matched by its contest id member
     EXPECT_EQ(started.Count(), 1u);
-    EXPECT_EQ(rig.base.events.Count("Game started"), 1u);  // the dropped one is not reported
+    EXPECT_EQ(rig.events.Count("Game started"), 1u);  // the dropped one is not reported
 
     rig.dashboard.EventLoaded();
     EXPECT_TRUE(rig.notification.GameIdToFilter().IsEmpty());
@@ -448,7 +448,7 @@ TEST(RedirectAuthenticator, TheGatewayRefusesARedirectToAPlainAddress) {
     EXPECT_EQ(hub.startCloseCalls, 1);
     EXPECT_FALSE(log.Contains("leak"));
     // The gateway's token reaches the hook from the token store at each call.
-    rig.base.api.SetAccessToken("later-token");
+    rig.api.SetAccessToken("later-token");
     EXPECT_NE(hub.PrepareUri(hub.Address()).find("access_token=later-token"), std::string::npos);
 }
 

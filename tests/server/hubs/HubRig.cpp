@@ -83,16 +83,15 @@ std::string NotificationJson(const std::string& type, const std::string& contest
     return json{{"notificationBody", body}}.dump();
 }
 
+HubLoopback::HubLoopback(const LoopbackOptions& loopback)
+    : realHttp(std::make_unique<Engine::HttpClient>(loop.Loop(), Engine::HttpClient::Options{loopback.caFile})),
+      realConnections(std::make_unique<Engine::HubConnectionFactory>(*realHttp, loopback.caFile, &loop.Loop())) {}
+
 HubRig::HubRig() { Wire(connections, gameStatus); }
 
-HubRig::HubRig(const LoopbackOptions& loopback) {
-    base.settings = ServerTests::TestSettings(loopback.domain);
-    base.settings.endPointsUrlBase.Hub = "https://{DOMAIN}/{SERVICE-NAME}/{HUB-NAME}?tenant={TENANT-ID}";
-    realHttp = std::make_unique<Engine::HttpClient>(base.loop.Loop(), Engine::HttpClient::Options{loopback.caFile});
-    realConnections = std::make_unique<Engine::HubConnectionFactory>(*realHttp, loopback.caFile, &base.loop.Loop());
-    base.reboot.Setup(base.queue, *realHttp, base.platform);
-    base.api.Setup(base.settings, base.reboot, base.bus, base.prefs, *realHttp);
-    realStatus.Setup(base.api);
+HubRig::HubRig(const LoopbackOptions& loopback) : HubLoopback(loopback), RestRig(*realHttp, loopback.domain) {
+    settings.endPointsUrlBase.Hub = "https://{DOMAIN}/{SERVICE-NAME}/{HUB-NAME}?tenant={TENANT-ID}";
+    realStatus.Setup(api);
     Wire(*realConnections, realStatus);
 }
 
@@ -103,24 +102,24 @@ void HubRig::Wire(Engine::IHubConnectionFactory& factory, MS::IGameStatusService
     profile.DisplayName = "Lena";
     user.user = profile;
 
-    base.api.SetAccessToken("access-token-1");
-    base.api.SetAccessTokenExpireEpoch(base.NowEpoch() + 3600);
+    api.SetAccessToken("access-token-1");
+    api.SetAccessTokenExpireEpoch(NowEpoch() + 3600);
 
-    auto& loop = base.loop.Loop();
-    recover.Setup(base.prefs, base.reboot);
-    login.Setup(account, user, base.api, nullptr);
-    appEvents.Setup(login, base.bus, loop);
-    getGameStatus.Setup(status, base.bus, loop.GetScheduler());
-    matchInfo.Setup(gameHub, getGameStatus, active, user, match, base.bus, loop.GetScheduler());
-    gameHub.SetupBase(recover, base.api, factory, loop);
-    gameHub.Setup(appEvents, active, base.bus);
-    lobby.Setup(user, gameHub, notification, base.bus);
-    match.Setup(user, gameHub, notification, base.bus, &matchInfo, loop.Clock());
-    notification.SetupBase(recover, base.api, factory, loop);
-    notification.Setup(login, appEvents, base.bus);
-    watchdog.Setup(gameHub, account, active, loop.GetScheduler());
-    watchdogReports.Setup(watchdog, base.bus);
-    recoverState.Setup(gameHub, match, getGameStatus, active, dialog, recover, base.bus);
+    auto& mainLoop = loop.Loop();
+    recover.Setup(prefs, reboot);
+    login.Setup(account, user, api, nullptr);
+    appEvents.Setup(login, bus, mainLoop);
+    getGameStatus.Setup(status, bus, mainLoop.GetScheduler());
+    matchInfo.Setup(gameHub, getGameStatus, active, user, match, bus, mainLoop.GetScheduler());
+    gameHub.SetupBase(recover, api, factory, mainLoop);
+    gameHub.Setup(appEvents, active, bus);
+    lobby.Setup(user, gameHub, notification, bus);
+    match.Setup(user, gameHub, notification, bus, &matchInfo, mainLoop.Clock());
+    notification.SetupBase(recover, api, factory, mainLoop);
+    notification.Setup(login, appEvents, bus);
+    watchdog.Setup(gameHub, account, active, mainLoop.GetScheduler());
+    watchdogReports.Setup(watchdog, bus);
+    recoverState.Setup(gameHub, match, getGameStatus, active, dialog, recover, bus);
     checkConnection.Setup(gameHub, notification, match, dialog, reachability);
     connectOnDash.Setup(dashboard, notification);
     filter.Setup(gameHub, notification, dashboard, active);
@@ -194,7 +193,7 @@ size_t HubRig::GameHubCount() const {
 size_t HubRig::NotificationHubCount() const { return connections.created.size() - GameHubCount(); }
 
 void HubRig::EnterContest() {
-    active.SetActiveGame(TestContest(base.loop.Clock()));
+    active.SetActiveGame(TestContest(loop.Clock()));
     gameHub.Connect(ContestId, false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The hub gateways and the use cases around them, wired as the app-wide container wires them (initialise steps in
-// binding order), on fake hub connections, a fake user and account, and the REST core of ServerRig.
+// binding order), on fake hub connections, a fake user and account, and the REST core of the rest rig.
 #include <memory>
 #include <string>
 
@@ -26,9 +26,9 @@
 #include "server/interactor/LoginUser.h"
 #include "server/interactor/RecoverStateOnConnectionLost.h"
 #include "server/interactor/SendReportOnNoConnectionWithHubsDetected.h"
-#include "tests/server/ServerRig.h"
 #include "tests/server/hubs/HubFakes.h"
 #include "tests/support/FakeHubConnection.h"
+#include "tests/support/RestRig.h"
 
 namespace HubTests {
 
@@ -52,16 +52,29 @@ std::string MatchContextJson(const std::string& result = "Not known", const std:
 std::string NotificationJson(const std::string& type, const std::string& contestId, const std::string& message = "",
                              bool withGame = true);
 
-class HubRig {
+// Against the loopback server: the real HTTP client and hub connections trusting `caFile`, the settings'
+// addresses on `domain`. A base of the hub rig, so that the client is there before the REST core is set up on
+// it, and goes after every gateway that uses it.
+struct LoopbackOptions {
+    std::string domain;
+    std::string caFile;
+};
+
+class HubLoopback : public virtual TestSupport::LoopRig {
 public:
-    // Against the loopback server: the real HTTP client and hub connections trusting `caFile`, the settings'
-    // addresses on `domain`, and the real contest-status gateway.
-    struct LoopbackOptions {
-        std::string domain;
-        std::string caFile;
-    };
+    HubLoopback() = default;
+    explicit HubLoopback(const LoopbackOptions& loopback);
+
+    std::unique_ptr<Engine::HttpClient> realHttp;
+    std::unique_ptr<Engine::HubConnectionFactory> realConnections;
+};
+
+class HubRig : public HubLoopback, public TestSupport::RestRig {
+public:
+    using LoopbackOptions = HubTests::LoopbackOptions;
 
     HubRig();
+    // Against the loopback server, with the real contest-status gateway.
     explicit HubRig(const LoopbackOptions& loopback);
     ~HubRig();
 
@@ -77,10 +90,6 @@ public:
     // A server invocation on the newest game-hub connection.
     void PushGame(const std::string& method, const std::string& argumentJson);
 
-    ServerTests::ServerRig base;
-    // Declared before the gateways: the connections they own go first.
-    std::unique_ptr<Engine::HttpClient> realHttp;
-    std::unique_ptr<Engine::HubConnectionFactory> realConnections;
     MS::GameStatusServiceGateway realStatus;
     TestSupport::FakeHubConnectionFactory connections;
     FakeUserGateway user;

@@ -36,9 +36,9 @@ protected:
                                                     {"claims", {{"zelk.claim.profile.user.playerId", LocalPlayerId}}}});
         ASSERT_TRUE(token.contains("accessToken")) << token.dump();
         accessToken = token["accessToken"];
-        rig->base.api.SetAccessToken(accessToken);
-        rig->base.api.SetAccessTokenExpireEpoch(rig->base.NowEpoch() + 3600);
-        rig->base.api.SetCurrentTenantId("korvane");
+        rig->api.SetAccessToken(accessToken);
+        rig->api.SetAccessTokenExpireEpoch(rig->NowEpoch() + 3600);
+        rig->api.SetCurrentTenantId("korvane");
         // Server pings often enough for virtual time that runs faster than real time.
         server().Post("/hub/config", {{"hub", "game"}, {"keepAliveMs", 100}});
         server().Post("/hub/config", {{"hub", "notification"}, {"keepAliveMs", 100}});
@@ -60,18 +60,10 @@ protected:
 
     static TestSupport::DevServer& server() { return TestSupport::DevServer::Shared(); }
 
-    // Frames until done() holds, for at most `seconds` of real time; virtual time runs `speed` times as fast.
+    // Frames on the rig's loop until done() holds, for at most `seconds` of real time; virtual time runs `speed`
+    // times as fast.
     bool Pump(const std::function<bool()>& done, double seconds = 5, double speed = 1) {
-        auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            auto now = std::chrono::steady_clock::now();
-            rig->base.loop.Frame(std::chrono::duration<double>(now - last).count() * speed);
-            last = now;
-        }
-        return true;
+        return rig->PumpUntil(done, seconds, speed);
     }
 
     // A contest on the server and the same contest held by the client.
@@ -80,7 +72,7 @@ protected:
         spec["lobbyId"] = LobbyId;
         json state = server().Post("/game/contest", spec);
         ASSERT_EQ(state.value("gameId", ""), ContestId) << state.dump();
-        rig->active.SetActiveGame(TestContest(rig->base.loop.Clock()));
+        rig->active.SetActiveGame(TestContest(rig->loop.Clock()));
     }
 
     void ConnectGameHub() {
@@ -197,12 +189,12 @@ TEST_F(HubsDevServerTest, ABattleResolvedWhileAwayTakesItsOwnPath) {
     ASSERT_TRUE(Pump([&] { return finished.Count() > 0; })) << "the already-resolved answer did not arrive";
     EXPECT_EQ(got.Count(), 0u);
     EXPECT_FALSE(rig->matchInfo.IsRepeating());
-    EXPECT_TRUE(rig->base.events.Has("MatchAlreadyResolveForPlayer"));
+    EXPECT_TRUE(rig->events.Has("MatchAlreadyResolveForPlayer"));
 }
 
 TEST_F(HubsDevServerTest, TheConnectionDialogOpensAndClosesByItsTimingRules) {
     Engine::Screen::Reset();
-    Engine::SceneManager scenes{rig->base.loop.Loop()};
+    Engine::SceneManager scenes{rig->loop.Loop()};
     Korvane::Delivery::ConnectionLostView* view = nullptr;
     scenes.Register("watch", "scenes/watch.scene", [&](Engine::Scene&) {
         Engine::GameObject& object = Engine::GameObject::Create("ConnectionLostView");
@@ -210,7 +202,7 @@ TEST_F(HubsDevServerTest, TheConnectionDialogOpensAndClosesByItsTimingRules) {
         view = &scaffold.GetView();
         view->noConnectionPopUp = &scaffold.Content().CreateChild("NoConnection");
         view->Setup(rig->notification, rig->gameHub, rig->login, rig->appEvents, rig->active, rig->dialog,
-                    rig->base.bus, rig->watchdog, rig->base.loop.Loop());
+                    rig->bus, rig->watchdog, rig->loop.Loop());
     });
     scenes.LoadSceneNow("watch");
     StreamRecorder<uint32_t> connected(rig->notification.OnConnected());
@@ -218,12 +210,12 @@ TEST_F(HubsDevServerTest, TheConnectionDialogOpensAndClosesByItsTimingRules) {
     ASSERT_TRUE(Pump([&] { return connected.Count() == 1; }));
 
     // Within the first second after coming back to the app, a closed hub reconnects without asking.
-    rig->base.loop.Loop().SetFocus(false);
-    rig->base.loop.Loop().SetFocus(true);
+    rig->loop.Loop().SetFocus(false);
+    rig->loop.Loop().SetFocus(true);
     server().Post("/hub/fault", {{"hub", "notification"}, {"kind", "close"}, {"allowReconnect", false}});
     ASSERT_TRUE(Pump([&] { return connected.Count() == 2; })) << "no silent reconnection";
     EXPECT_TRUE(rig->dialog.shown.empty());
-    EXPECT_TRUE(rig->base.events.Has("autoConnectFromBackground"));
+    EXPECT_TRUE(rig->events.Has("autoConnectFromBackground"));
 
     // Later, the player is asked; "Try again" reconnects and the connection closes the dialog.
     Pump([] { return false; }, 0.3, 5);
@@ -234,7 +226,7 @@ TEST_F(HubsDevServerTest, TheConnectionDialogOpensAndClosesByItsTimingRules) {
     rig->dialog.Click();
     ASSERT_TRUE(Pump([&] { return connected.Count() == 3; })) << "Try again did not reconnect";
     EXPECT_FALSE(rig->dialog.open);
-    EXPECT_TRUE(rig->base.events.Has("autoConnectInForeground"));
+    EXPECT_TRUE(rig->events.Has("autoConnectInForeground"));
 }
 
 TEST_F(HubsDevServerTest, DuringAContestOnlyItsNotificationsPass) {
@@ -266,9 +258,9 @@ TEST_F(HubsDevServerTest, ASilentServerRaisesTheSlowConnectionSignalBeforeTheCon
     rig->SignIn();
     ASSERT_TRUE(Pump([&] { return connected.Count() > 0; }));
     server().Post("/hub/fault", {{"hub", "notification"}, {"kind", "silent"}, {"on", true}});
-    const auto silentFrom = rig->base.loop.Clock().LocalNow();
+    const auto silentFrom = rig->loop.Clock().LocalNow();
     ASSERT_TRUE(Pump([&] { return slow.Count() > 0; }, 5, 10));
-    const double at = std::chrono::duration<double>(rig->base.loop.Clock().LocalNow() - silentFrom).count();
+    const double at = std::chrono::duration<double>(rig->loop.Clock().LocalNow() - silentFrom).count();
     EXPECT_GE(at, 11.5);
     EXPECT_EQ(reconnecting.Count(), 0u);
     ASSERT_TRUE(Pump([&] { return reconnecting.Count() > 0; }, 5, 10)) << "15 s of silence did not lose it";
@@ -288,7 +280,7 @@ TEST_F(HubsDevServerTest, ARefusedNegotiationIsAnUnauthorizedErrorAndNoTokenIsLo
     EXPECT_FALSE(log.Contains(accessToken));
 
     // Without a valid token the server itself refuses.
-    rig->base.api.SetAccessToken("not-a-token");
+    rig->api.SetAccessToken("not-a-token");
     rig->notification.Connect();
     ASSERT_TRUE(Pump([&] { return errors.Count() > 1; }));
     EXPECT_TRUE(log.Contains("Hub returned Unauthorized."));

@@ -49,7 +49,7 @@ TEST(LobbyGateway, JoinSendsTheSignalAndAnOpenLobbyIsJoined) {
     ConnectedRig rig;
     StreamRecorder<MS::JoinedLobbyData> joined(rig.lobby.OnLobbyJoined());
     rig.Join();
-    EXPECT_TRUE(rig.base.events.Has("Send join lobby signal"));
+    EXPECT_TRUE(rig.events.Has("Send join lobby signal"));
     EXPECT_EQ(rig.LastArgument("Join"), (json{{"PlayerId", LocalPlayerId}, {"GameId", ContestId}, {"LobbyId", LobbyId}}));
     rig.Answer("Join", JoinReply(1, "welcome"));
     ASSERT_EQ(joined.Count(), 1u);
@@ -88,7 +88,7 @@ TEST(LobbyGateway, JoinRepliesTakeTheirOwnPaths) {
         }
         EXPECT_EQ(full.Count(), c.full ? 1u : 0u) << c.reply;
         if (c.report) {
-            EXPECT_TRUE(rig.base.events.Has(c.report)) << c.reply;
+            EXPECT_TRUE(rig.events.Has(c.report)) << c.reply;
         }
         EXPECT_EQ(rig.gameHub.IsIgnoringAllMessages(), c.full) << c.reply;
         EXPECT_EQ(rig.notification.IsIgnoringAllMessages(), c.full) << c.reply;
@@ -107,7 +107,7 @@ TEST(LobbyGateway, AFailedJoinIsAnErrorWithItsFullText) {
     // Without a connection object the join fails at once, never silently.
     HubRig idle;
     StreamRecorder<std::string> idleErrors(idle.lobby.OnErrorReceived());
-    idle.lobby.JoinLobby(TestContest(idle.base.loop.Clock()), false);
+    idle.lobby.JoinLobby(TestContest(idle.loop.Clock()), false);
     EXPECT_EQ(idleErrors.Count(), 1u);
 }
 
@@ -209,18 +209,18 @@ TEST(MatchGateway, TheMoveIsSentWhenAskedWithItsCorrelationEvent) {
     ConnectedRig rig;
     StreamRecorder<uint32_t> sent(rig.match.OnMoveSent());
     rig.match.SendSetMove();  // before any battle: reported with zero timing, nothing to send it for
-    const auto* first = rig.base.events.Last("Send move: N/A");
+    const auto* first = rig.events.Last("Send move: N/A");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(TestSupport::EventRecorder::TextOf(*first, "timing"), "00:00:00");
     EXPECT_FALSE(rig.Hub().FindPending("move"));
 
     rig.PushGame("MatchFound", MatchChangedJson());
-    rig.base.loop.Step(2.5);
+    rig.loop.Step(2.5);
     rig.match.SetMoveToSendWhenCountdownFinished(MoveType::Paper);
-    EXPECT_TRUE(rig.base.events.HasWith("LogContestSpecificEvent", Type::Action, "actionParameter", "Paper"));
+    EXPECT_TRUE(rig.events.HasWith("LogContestSpecificEvent", Type::Action, "actionParameter", "Paper"));
     rig.match.SendSetMove();
-    EXPECT_TRUE(rig.base.events.HasWith("LogContestSpecificEvent", Type::Action, "actionParameter", "PlaysHand"));
-    const auto* correlation = rig.base.events.Last("Send move: Paper");
+    EXPECT_TRUE(rig.events.HasWith("LogContestSpecificEvent", Type::Action, "actionParameter", "PlaysHand"));
+    const auto* correlation = rig.events.Last("Send move: Paper");
     ASSERT_NE(correlation, nullptr);
     const std::string timing = TestSupport::EventRecorder::TextOf(*correlation, "timing").value_or("");
     EXPECT_TRUE(timing.starts_with("00:00:02.4") || timing.starts_with("00:00:02.5")) << timing;
@@ -241,7 +241,7 @@ TEST(MatchGateway, TheMoveIsSentWhenAskedWithItsCorrelationEvent) {
 
     rig.Answer("move", R"({"status":0,"message":"late"})");
     EXPECT_EQ(sent.Count(), 0u);
-    EXPECT_TRUE(rig.base.events.HasWith("Send move signal response", Type::Ui, "parameterValue", "0 - late"));
+    EXPECT_TRUE(rig.events.HasWith("Send move signal response", Type::Ui, "parameterValue", "0 - late"));
     rig.match.SendSetMove();  // the move stays stored
     EXPECT_EQ(rig.LastArgument("move")["move"], "Paper");
     rig.Answer("move", R"({"status":1,"message":"ok"})");
@@ -250,7 +250,7 @@ TEST(MatchGateway, TheMoveIsSentWhenAskedWithItsCorrelationEvent) {
     rig.match.SetMoveToSendWhenCountdownFinished(MoveType::Na);
     rig.match.SendSetMove();
     EXPECT_EQ(rig.LastArgument("move")["move"], "N/A");
-    EXPECT_TRUE(rig.base.events.HasWith("LogContestSpecificEvent", Type::Action, "actionParameter", "MissesHand"));
+    EXPECT_TRUE(rig.events.HasWith("LogContestSpecificEvent", Type::Action, "actionParameter", "MissesHand"));
 }
 
 TEST(MatchGateway, NextMatchAndTheExtraLifeDecisionAnswerTheirCallers) {
@@ -269,7 +269,7 @@ TEST(MatchGateway, NextMatchAndTheExtraLifeDecisionAnswerTheirCallers) {
     rig.Hub().ReplyError(*rig.Hub().FindPending("nextMatch"), "HubException: nope");
     ASSERT_EQ(errors.Count(), 1u);
     EXPECT_EQ(errors.Last(), "HubException: nope");
-    EXPECT_TRUE(rig.base.events.HasWith("Error sending RFNM", Type::Ui, "parameterValue", "HubException: nope"));
+    EXPECT_TRUE(rig.events.HasWith("Error sending RFNM", Type::Ui, "parameterValue", "HubException: nope"));
 
     int successes = 0;
     std::vector<std::string> failures;
@@ -284,8 +284,8 @@ TEST(MatchGateway, NextMatchAndTheExtraLifeDecisionAnswerTheirCallers) {
     rig.Hub().ReplyError(*rig.Hub().FindPending("redeemGoldenLife"), "dropped");
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(failures, (std::vector<std::string>{"dropped"}));
-    EXPECT_TRUE(rig.base.events.Has("Send redeemGoldenLife signal"));
-    EXPECT_TRUE(rig.base.events.Has("Send deniedToRedeemGoldenLife signal"));
+    EXPECT_TRUE(rig.events.Has("Send redeemGoldenLife signal"));
+    EXPECT_TRUE(rig.events.Has("Send deniedToRedeemGoldenLife signal"));
 }
 
 TEST(MatchGateway, AfterAFullContestBattlesAndNotificationsAreNoLongerPassedOn) {

@@ -39,7 +39,7 @@ TEST(GetGameStatus, AsksThePlayersStatusOnlyOutsideTheLobby) {
         rig.gameStatus.lobbyAnswers = {FakeGameStatusGateway::Succeed(Status(c.game, PlayerStatus::GameOver))};
         rig.gameStatus.matchAnswers = {FakeGameStatusGateway::Succeed(Status(GameStatus::Na, PlayerStatus::Winner))};
         std::optional<Info> answer;
-        rig.getGameStatus.Get(TestContest(rig.base.loop.Clock()), [&](const Info& i) { answer = i; }, nullptr);
+        rig.getGameStatus.Get(TestContest(rig.loop.Clock()), [&](const Info& i) { answer = i; }, nullptr);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->GameStatus, c.game);
         EXPECT_EQ(rig.gameStatus.matchQueries, c.matchQueries);
@@ -53,20 +53,20 @@ TEST(GetGameStatus, AnErrorWithoutTextIsTriedOnceMoreAfterOneAndAHalfSeconds) {
     std::vector<std::optional<std::string>> failures;
     auto onFailure = [&](const std::optional<std::string>& e) { failures.push_back(e); };
     rig.gameStatus.lobbyAnswers = {FakeGameStatusGateway::Fail("")};
-    rig.getGameStatus.Get(TestContest(rig.base.loop.Clock()), nullptr, onFailure);
+    rig.getGameStatus.Get(TestContest(rig.loop.Clock()), nullptr, onFailure);
     EXPECT_TRUE(failures.empty());
-    EXPECT_TRUE(rig.base.events.Has("Error getting game status: "));
-    rig.base.loop.Step(1.4);
+    EXPECT_TRUE(rig.events.Has("Error getting game status: "));
+    rig.loop.Step(1.4);
     EXPECT_EQ(rig.gameStatus.lobbyQueries, 1);
-    rig.base.loop.Step(0.2);
+    rig.loop.Step(0.2);
     EXPECT_EQ(rig.gameStatus.lobbyQueries, 2);
     ASSERT_EQ(failures.size(), 1u);  // the retry's failure reaches the caller as it is
     EXPECT_EQ(failures[0], "");
-    rig.base.loop.Step(5);
+    rig.loop.Step(5);
     EXPECT_EQ(rig.gameStatus.lobbyQueries, 2);
 
     rig.gameStatus.lobbyAnswers = {FakeGameStatusGateway::Fail("Session expired")};
-    rig.getGameStatus.Get(TestContest(rig.base.loop.Clock()), nullptr, onFailure);
+    rig.getGameStatus.Get(TestContest(rig.loop.Clock()), nullptr, onFailure);
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[1], "Session expired");
 }
@@ -104,10 +104,10 @@ TEST(RecoverStateOnConnectionLost, TheStatusAfterAConnectionSettlesTheScreens) {
             EXPECT_EQ(rig.dialog.shown.front().title, *c.dialogTitle) << c.name;
             EXPECT_EQ(rig.dialog.shown.front().button, "Ok") << c.name;
             EXPECT_TRUE(rig.dialog.shown.front().hideOnClick) << c.name;
-            rig.base.prefs.SetString("lobbyDataForRecover", "{}");
+            rig.prefs.SetString("lobbyDataForRecover", "{}");
             rig.dialog.shown.front().click();
-            EXPECT_TRUE(rig.base.reboot.IsRebooting()) << c.name;
-            EXPECT_FALSE(rig.base.prefs.HasKey("lobbyDataForRecover")) << c.name;
+            EXPECT_TRUE(rig.reboot.IsRebooting()) << c.name;
+            EXPECT_FALSE(rig.prefs.HasKey("lobbyDataForRecover")) << c.name;
         } else {
             EXPECT_TRUE(rig.dialog.shown.empty()) << c.name;
         }
@@ -137,7 +137,7 @@ TEST(RecoverStateOnConnectionLost, FailedStatusQueriesTellNetworkFaultsFromRefus
         rig.gameStatus.lobbyAnswers = {FakeGameStatusGateway::Fail(c.error)};
         rig.EnterContest();
         rig.GameHub().RaiseReconnected();
-        rig.base.loop.Step(2);
+        rig.loop.Step(2);
         const std::string label = c.error.value_or("(none)");
         if (c.dialogMessage) {
             ASSERT_FALSE(rig.dialog.shown.empty()) << label;
@@ -146,7 +146,7 @@ TEST(RecoverStateOnConnectionLost, FailedStatusQueriesTellNetworkFaultsFromRefus
             EXPECT_TRUE(rig.dialog.shown.empty()) << label;
         }
         EXPECT_EQ(beforeEnd.Count(), c.beforeLobbyEnd ? 1u : 0u) << label;
-        EXPECT_EQ(rig.base.events.Has("Disconnected before lobby countdown finished."), c.beforeLobbyEnd) << label;
+        EXPECT_EQ(rig.events.Has("Disconnected before lobby countdown finished."), c.beforeLobbyEnd) << label;
     }
 }
 
@@ -178,21 +178,21 @@ TEST(BattleRecovery, AReconnectionInABattleAsksEverySecondUntilABattleSignal) {
     ASSERT_EQ(rig.Requests(), 1u);
     EXPECT_EQ(json::parse(rig.GameHub().Invocations().back().argument),
               (json{{"playerId", LocalPlayerId}, {"gameId", ContestId}}));
-    EXPECT_TRUE(rig.base.events.Has("Send ReconnectToMatch signal"));
+    EXPECT_TRUE(rig.events.Has("Send ReconnectToMatch signal"));
     rig.AnswerLast(BattleRig::Reply(1));
     ASSERT_EQ(got.Count(), 1u);
     EXPECT_EQ(got.Last().player.id.ToString(), LocalPlayerId);  // seen from the local player
     EXPECT_TRUE(rig.matchInfo.IsRepeating());
-    rig.base.loop.Step(1.0);
+    rig.loop.Step(1.0);
     EXPECT_EQ(rig.Requests(), 2u);
     rig.GameHub().Reply(*rig.GameHub().FindPending("ReconnectToMatch"), R"({"status":0,"message":"not yet"})");
-    rig.base.loop.Step(1.0);
+    rig.loop.Step(1.0);
     EXPECT_EQ(rig.Requests(), 3u);  // another status keeps the running repetition
     rig.GameHub().ReplyError(*rig.GameHub().FindPending("ReconnectToMatch"), "HubException: busy");
-    rig.base.loop.Step(1.0);
+    rig.loop.Step(1.0);
     EXPECT_EQ(rig.Requests(), 4u);  // so does an ordinary error
     rig.PushGame("MatchStateChange", MatchChangedJson());
-    rig.base.loop.Step(3.0);
+    rig.loop.Step(3.0);
     EXPECT_EQ(rig.Requests(), 4u);
     EXPECT_FALSE(rig.matchInfo.IsRepeating());
 }
@@ -206,7 +206,7 @@ TEST(BattleRecovery, TheMatchGatewayTakesTheRecoveredBattlesId) {
     ASSERT_TRUE(rig.match.CurrentMatchContext());
     EXPECT_EQ(rig.match.CurrentMatchContext()->matchId.ToString(), newMatch);
     EXPECT_EQ(rig.match.CurrentMatchContext()->gameId.ToString(), ContestId);
-    EXPECT_TRUE(rig.base.events.HasWith("Got current match info while reconnected to game hub in a match",
+    EXPECT_TRUE(rig.events.HasWith("Got current match info while reconnected to game hub in a match",
                                         TestSupport::EventRecorder::TelemetryEventType::Ui, "parameterValue", newMatch));
     // With one, only its battle id changes; the counts stay and no signal is raised.
     rig.PushGame("MatchFound", MatchChangedJson("Not known", false, MatchId, 9, 4));
@@ -241,7 +241,7 @@ TEST(BattleRecovery, FirstRepliesAndEndsTakeTheirOwnPaths) {
         {"resolved while repeating",
          [](BattleRig& r) {
              r.AnswerLast(BattleRig::Reply(1));
-             r.base.loop.Step(1);
+             r.loop.Step(1);
              r.GameHub().ReplyError(*r.GameHub().FindPending("ReconnectToMatch"),
                                     "MatchAlreadyResolveForPlayerException");
          },
@@ -271,10 +271,10 @@ TEST(BattleRecovery, FirstRepliesAndEndsTakeTheirOwnPaths) {
         EXPECT_EQ(finished.Count(), c.finished) << c.name;
         EXPECT_EQ(rig.matchInfo.IsRepeating(), c.repeating) << c.name;
         if (c.finished) {
-            EXPECT_TRUE(rig.base.events.Has("MatchAlreadyResolveForPlayer")) << c.name;
+            EXPECT_TRUE(rig.events.Has("MatchAlreadyResolveForPlayer")) << c.name;
         }
         const size_t before = rig.Requests();
-        rig.base.loop.Step(3);
+        rig.loop.Step(3);
         EXPECT_EQ(rig.Requests(), before) << c.name;
     }
 }
@@ -301,9 +301,9 @@ TEST(BattleRecovery, NoBattleIsAskedForOutsideABattleOrInAFinishedContest) {
 TEST(SimulateLostInternet, ALiveBuildRefusesTheSimulation) {
     HubRig rig;
     Korvane::Interactor::SetHttpTimeouts timeouts;
-    timeouts.Setup(rig.base.http, &rig.base.settings);
+    timeouts.Setup(rig.http, &rig.settings);
     Korvane::Interactor::SimulateLostInternet simulate;
-    simulate.Setup(rig.base.http, timeouts, rig.gameHub, rig.notification);
+    simulate.Setup(rig.http, timeouts, rig.gameHub, rig.notification);
     simulate.Initialize();
     rig.EnterContest();
     rig.GameHub().RaiseConnected();

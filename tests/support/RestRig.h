@@ -1,7 +1,4 @@
 #pragma once
-// The pieces most server tests need: a virtual main loop, in-memory preferences, the recording HTTP client,
-// the event bus with its recorder, the reboot-safe queue, the soft reboot on a recording platform, the
-// settings and the REST core.
 #include <string>
 #include <vector>
 
@@ -14,9 +11,9 @@
 #include "telemetry/interactor/ReportEventRebootSafe.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/FakeHttpClient.h"
-#include "tests/support/TestLoop.h"
+#include "tests/support/LoopRig.h"
 
-namespace ServerTests {
+namespace TestSupport {
 
 // Records the engine steps of a soft reboot; what it destroys is up to the test.
 class RecordingRebootPlatform final : public Korvane::Interactor::ISoftRebootPlatform {
@@ -48,38 +45,39 @@ inline Korvane::Interactor::ApplicationSettings TestSettings(const std::string& 
     return s;
 }
 
-class ServerRig {
+// The REST core on the loop rig, as most server tests need it: in-memory preferences, the event bus with its
+// recorder, the reboot-safe queue, the soft reboot on a recording platform, the settings and the API caller,
+// all sending through the recording HTTP client, or through a real client to the loopback server on `domain`.
+class RestRig : public virtual LoopRig {
 public:
-    ServerRig() : events(bus) {
+    RestRig() : RestRig(http, "api.korvane.test") {}
+    RestRig(Engine::IHttpClient& client, const std::string& domain) : settings(TestSettings(domain)) {
         queue.Inject(prefs, loop.Clock());
-        reboot.Setup(queue, http, platform);
+        reboot.Setup(queue, client, platform);
         reboot.Initialize();
-        api.Setup(settings, reboot, bus, prefs, http);
+        api.Setup(settings, reboot, bus, prefs, client);
     }
+    RestRig(const RestRig&) = delete;
+    RestRig& operator=(const RestRig&) = delete;
 
     // The names of the events in the reboot-safe queue, oldest first.
     std::vector<std::string> QueuedNames() const {
         std::vector<std::string> out;
         if (auto list = queue.LoadQueue()) {
-            for (const auto& item : *list) out.push_back(TestSupport::EventRecorder::NameOf(item).value_or(""));
+            for (const auto& item : *list) out.push_back(EventRecorder::NameOf(item).value_or(""));
         }
         return out;
     }
 
-    int64_t NowEpoch() {
-        return std::chrono::floor<std::chrono::seconds>(loop.Clock().UtcNow().time_since_epoch()).count();
-    }
-
-    TestSupport::TestLoop loop;
     Engine::MemoryPreferences prefs;
-    TestSupport::FakeHttpClient http{&loop.Loop()};
+    FakeHttpClient http{&loop.Loop()};
     Korvane::Interactor::Tracking::ReportEvent bus;
-    TestSupport::EventRecorder events;
+    EventRecorder events{bus};
     Korvane::Interactor::Tracking::ReportEventRebootSafe queue;
     RecordingRebootPlatform platform;
-    Korvane::Interactor::ApplicationSettings settings = TestSettings();
+    Korvane::Interactor::ApplicationSettings settings;
     Korvane::Interactor::RebootApp reboot;
     Korvane::Gateway::ApiCaller api;
 };
 
-}  // namespace ServerTests
+}  // namespace TestSupport

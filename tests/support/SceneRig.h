@@ -1,9 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Screen.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,13 +18,14 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerSimulator.h"
-#include "tests/support/SceneTestFixture.h"
+#include "tests/support/LoopRig.h"
 
 namespace TestSupport {
 
-// The screen of a view as the scene data builds it: an object with a camera, its canvas (scaler, group,
-// raycaster) covering the 540 x 960 screen, and helpers to put widgets on it at screen positions.
-class SceneUiTest : public SceneTest {
+// Scenes on the loop rig: a scene manager, tweens, an event system with a simulated pointer and a silent mixer,
+// on the default 540 x 960 screen; enough for objects and widgets to live, animate and take pointer events. The
+// helpers build a view's screen as the scene data does and put widgets on it at screen positions.
+class SceneRig : public virtual LoopRig {
 public:
     struct View {
         Engine::GameObject* root = nullptr;
@@ -30,8 +36,28 @@ public:
         Engine::GameObject& CanvasObject() const { return canvas->Object(); }
     };
 
-protected:
+    SceneRig() { Engine::Screen::Reset(); }
+    ~SceneRig() { Engine::Screen::Reset(); }
+    SceneRig(const SceneRig&) = delete;
+    SceneRig& operator=(const SceneRig&) = delete;
 
+    // A scene built by fn, registered under its name (and at `path`, else at its name).
+    void Register(const std::string& name, Engine::SceneBuilder fn, std::string path = {}) {
+        scenes.Register(name, path.empty() ? name : path, std::move(fn));
+    }
+
+    // A registered scene built by fn, loaded additively at once.
+    Engine::Scene& BuildScene(const std::string& name, Engine::SceneBuilder fn) {
+        scenes.Register(name, "scenes/" + name + ".scene", std::move(fn));
+        return *scenes.LoadSceneNow(name);
+    }
+
+    // A new root object of the active scene.
+    Engine::GameObject& Root(const char* name, Engine::TransformKind kind = Engine::TransformKind::Plain) {
+        return Engine::GameObject::Create(name, kind);
+    }
+
+    // An object with a camera and its canvas (scaler, group, raycaster) covering the 540 x 960 screen.
     View MakeView(const std::string& name, float depth = 0) {
         View v;
         v.root = &Engine::GameObject::Create(name);
@@ -60,9 +86,11 @@ protected:
         return AddBox(parent, name, centre, size).AddComponent<Engine::Button>();
     }
 
+    Engine::SceneManager scenes{loop.Loop()};
     Engine::TweenManager tweens{loop.Loop()};
     Engine::EventSystem events;
     Engine::PointerSimulator pointer{events};
+    Engine::AudioMixer mixer{std::make_unique<Engine::NullAudioBackend>(), &loop.Loop()};
 };
 
 }  // namespace TestSupport

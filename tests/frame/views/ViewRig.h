@@ -4,17 +4,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Container.h"
-#include "engine/prefs/MemoryPreferences.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Screen.h"
-#include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/views/UIView.h"
 #include "frame/delivery/views/ViewScaffold.h"
-#include "tests/support/FakeHttpClient.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestLoop.h"
+#include "tests/support/ClientRig.h"
 
 namespace FrameTests {
 
@@ -50,26 +43,9 @@ private:
     }
 };
 
-// A main loop on the virtual clock with a scene manager, a platform container (in-memory preferences, a recording
-// HTTP client) for the app-wide container, and a log capture. Screens start at the phone-shaped default size.
-class FrameScene {
+// The client rig with views that write into one journal.
+class ViewRig : public TestSupport::ClientRig {
 public:
-    FrameScene() {
-        Engine::Screen::Reset();
-        platform.BindInstance<Engine::IPreferences>(preferences);
-        platform.BindInstance<Engine::IHttpClient>(http);
-        platform.Build();
-        Korvane::Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
-    }
-    ~FrameScene() {
-        Korvane::Delivery::Installers::ProjectContext::SetRootPrefab(nullptr);
-        Korvane::Delivery::Installers::ProjectContext::SetPlatformContainer(nullptr);
-        Engine::Screen::Reset();
-    }
-
-    void Register(const std::string& name, std::function<void(Engine::Scene&)> build, std::string path = {}) {
-        scenes.Register(name, path.empty() ? name : path, std::move(build));
-    }
 
     // A view named `name` under a new root of the scene being built (or the active scene).
     template <class View = RecordingView>
@@ -86,12 +62,6 @@ public:
         return std::make_shared<Korvane::Delivery::Views::UIStoryboardConfiguration>();
     }
 
-    TestSupport::LogCapture logs;
-    TestSupport::TestLoop loop;
-    Engine::MemoryPreferences preferences;
-    TestSupport::FakeHttpClient http;
-    Engine::Container platform{"Platform"};
-    Engine::SceneManager scenes{loop.Loop()};
     std::vector<std::string> journal;
 };
 
