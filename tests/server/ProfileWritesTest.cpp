@@ -4,7 +4,7 @@
 #include "server/gateway/AvatarServerGateway.h"
 #include "engine/media/ImageCodec.h"
 #include "frame/entity/SpriteConfig.h"
-#include "server/gateway/IPictureDownload.h"
+#include "server/gateway/IUrlDownload.h"
 #include "server/interactor/GetAvatar.h"
 #include "server/interactor/SaveAvatar.h"
 #include "server/interactor/SetHandType.h"
@@ -163,7 +163,7 @@ TEST_F(ProfileWrites, MarketingConsentReportsOnlyWhenSwitchedOn) {
     EXPECT_TRUE(ok);
 }
 
-class FakeDownload final : public Korvane::Gateway::IPictureDownload {
+class FakeDownload final : public Korvane::Gateway::IUrlDownload {
 public:
     std::vector<std::pair<std::string, int64_t>> downloads;
     std::function<void(Engine::TexturePtr)> pending;
@@ -273,14 +273,14 @@ TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
 }  // namespace
 
 #include "engine/media/ImageCodec.h"
-#include "server/gateway/PictureDownload.h"
+#include "server/gateway/UrlDownload.h"
 
 namespace {
 
-TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
+TEST(UrlDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
     ServerTests::ServerRig rig;
     TestSupport::LogCapture log;
-    Korvane::Gateway::PictureDownload download;
+    Korvane::Gateway::UrlDownload download;
     download.Setup(rig.http);
     auto png = Engine::ImageCodec::EncodePng(*Engine::Texture::Create(64, 64));
     ASSERT_TRUE(png);

@@ -1,6 +1,12 @@
 #include "frame/delivery/installers/ProjectInstaller.h"
 
 #include "contest/gateway/ActiveGameInfoGateway.h"
+#include "contest/gateway/GameMediaGateway.h"
+#include "contest/gateway/PublicGamesGateway.h"
+#include "contest/interactor/DetectPrematureMatchResolved.h"
+#include "contest/interactor/GetGameMedia.h"
+#include "contest/interactor/JoinPublicGame.h"
+#include "contest/interactor/RetrieveUpcomingPublicGame.h"
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "frame/delivery/PlayAudio.h"
@@ -16,6 +22,7 @@
 #include "server/gateway/LobbyServiceGateway.h"
 #include "server/gateway/MatchServiceGateway.h"
 #include "server/gateway/NotificationServiceGateway.h"
+#include "server/gateway/UrlDownload.h"
 #include "server/interactor/AppWakeUp.h"
 #include "server/interactor/ConnectNotificationHubOnDashLoaded.h"
 #include "server/interactor/DeleteUser.h"
@@ -52,7 +59,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
     return {
         Pending("AutoJoinLobbyWhenOpenedFromNotification"),
         Pending("RetrieveSubscribedPrivateGames"),
-        Pending("DetectPrematureMatchResolved"),
+        Single<Interactor::Game::DetectPrematureMatchResolved>(),
         Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
         Single<Interactor::SendReportOnNoConnectionWithHubsDetected>(),
         Pending("ReportToAttribution"),
@@ -69,11 +76,11 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::SimulateLostInternet>(),
         Single<Interactor::SetHttpTimeouts>(),
         Single<Interactor::Communication::ConnectNotificationHubOnDashLoaded>(),
-        Pending("JoinPublicGame"),
-        Pending("PublicGamesGateway"),  // IPublicGamesGateway
-        Pending("RetrieveUpcomingPublicGame"),
+        Single<Interactor::Game::JoinPublicGame>(),
+        Single<Gateway::PublicGamesGateway, Gateway::IPublicGamesGateway>(),
+        Single<Interactor::RetrieveUpcomingPublicGame>(),
         Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
-        Pending("GameMediaGateway"),       // IGameMediaGateway
+        Single<Gateway::GameMediaGateway, Gateway::IGameMediaGateway>(),
         Pending("SchedulePushNotification"),
         Pending("CreateNotificationToRememberPrizeDetails"),
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
@@ -86,7 +93,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("CachePreviousWeekWall"),
         Pending("SendEventsToAttribution"),
         Single<Interactor::DetectNotConnectedToHubs>(),
-        Pending("GetGameMedia"),
+        Single<Interactor::GetGameMedia>(),
         Pending("ShareFriendCode"),
         Single<Interactor::DetectApplicationEvents>(),
         Single<Interactor::RecoverStateOnConnectionLost>(),
@@ -121,7 +128,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::LoginUser>(),
         Single<Interactor::Communication::GetGameStatus>(),
         LazySingle<Gateway::AudioConfigurationGateway, Gateway::IAudioConfigurationGateway>(),
-        Pending("UrlDownload"),  // IUrlDownload
+        Single<Gateway::UrlDownload, Gateway::IUrlDownload>(),
         Single<Gateway::ApiCaller>(),
     };
 }
