@@ -7,6 +7,7 @@
 #include "contest/interactor/DetectGameInactivity.h"
 #include "contest/interactor/DetectPlayerLivesLocally.h"
 #include "contest/interactor/IShowStatus.h"
+#include "contest/interactor/RecoverRejoinGameDataLocally.h"
 #include "contest/interactor/SelectHandInBattle.h"
 #include "contest/interactor/UseExtraLife.h"
 #include "frame/delivery/installers/BindingRow.h"
@@ -33,7 +34,7 @@ public:
             Single<Interactor::Game::SelectHandInBattle>(),
             Single<Interactor::Game::UseExtraLife>(),
             Single<Interactor::Game::DetectPlayerLivesLocally>(),
-            Pending("RecoverRejoinGameDataLocally"),
+            Single<Interactor::Game::RecoverRejoinGameDataLocally>(),
             Instance<Entity::AudioGameConfig>(audioGameConfig.get(), "GameInstaller"),
             Pending("IShowTension"),  // instance: tension
             Instance<Interactor::Game::IShowStatus>(statusBar, "GameInstaller"),

@@ -3,6 +3,7 @@
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "contest/gateway/GameMediaGateway.h"
 #include "contest/gateway/PublicGamesGateway.h"
+#include "contest/interactor/AutoJoinLobbyWhenOpenedFromNotification.h"
 #include "contest/interactor/DetectPrematureMatchResolved.h"
 #include "contest/interactor/GetGameMedia.h"
 #include "contest/interactor/JoinPublicGame.h"
@@ -57,7 +58,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
     // One row per class, in binding order: creation and initialise order follow it. Replace a Pending row with
     // Single<Class, Interfaces...>() in its place; never move a row. The comment names the interfaces.
     return {
-        Pending("AutoJoinLobbyWhenOpenedFromNotification"),
+        Single<Interactor::AutoJoinLobbyWhenOpenedFromNotification>(),
         Pending("RetrieveSubscribedPrivateGames"),
         Single<Interactor::Game::DetectPrematureMatchResolved>(),
         Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
