@@ -180,6 +180,33 @@ TEST_F(ContestDevServerTest, AMissingPictureIsTriedThreeTimesAndAnOversizeOneOnc
     EXPECT_FALSE(picture);
     EXPECT_EQ(Requests("/media/huge.png"), 1u);
     EXPECT_TRUE(log.Contains("Download image too big: "));
+
+    // The limit holds on every byte, also for an answer that arrives whole between two frames.
+    server().Script({{"path", "/media/whole.png"}, {"status", 200}, {"bodySize", 150000}});
+    answered = false;
+    download.GetPicture(server().BaseUrl() + "/media/whole.png", 100000, [&](Engine::TexturePtr p) {
+        picture = std::move(p);
+        answered = true;
+    });
+    ASSERT_TRUE(Pump([&] { return answered; }));
+    EXPECT_FALSE(picture);
+    EXPECT_EQ(Requests("/media/whole.png"), 1u);
+}
+
+TEST_F(ContestDevServerTest, ARedirectToAnotherSchemeIsNotFollowed) {
+    server().Script({{"path", "/media/moved.png"},
+                     {"status", 302},
+                     {"headers", {{"Location", "ftp://127.0.0.1/secret.png"}}},
+                     {"times", 0}});
+    bool answered = false;
+    Engine::TexturePtr picture;
+    media.RetrieveImageMedia(server().BaseUrl() + "/media/moved.png", [&](Engine::TexturePtr p) {
+        picture = std::move(p);
+        answered = true;
+    });
+    ASSERT_TRUE(Pump([&] { return answered; }));
+    EXPECT_FALSE(picture);
+    EXPECT_FALSE(media.IsMediaCachedForId(server().BaseUrl() + "/media/moved.png"));
 }
 
 }  // namespace
