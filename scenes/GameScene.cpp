@@ -12,16 +12,13 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frame/entity/AudioGameConfig.h"
+#include "frame/entity/GameSpriteConfig.h"
 #include "scenes/SceneLayout.h"
-#include "frame/delivery/installers/GameInstaller.h"
-#include "frame/delivery/installers/SceneContext.h"
 
 namespace Korvane::Scenes {
 
-namespace {
-
-// The contest's pictures, from the app's own drawn art.
-std::shared_ptr<Entity::GameSpriteConfig> MakeGameSprites() {
+std::shared_ptr<Entity::GameSpriteConfig> GameScene::MakeGameSprites() {
     using Engine::GeneratedArt;
     using Engine::HandShape;
     using Engine::IconState;
@@ -58,7 +55,9 @@ std::shared_ptr<Entity::GameSpriteConfig> MakeGameSprites() {
     return config;
 }
 
-}  // namespace
+std::shared_ptr<Entity::AudioGameConfig> GameScene::MakeGameAudio() {
+    return std::make_shared<Entity::AudioGameConfig>(Entity::AudioGameConfig::Default());
+}
 
 Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::Scene& scene) {
     using L = SceneLayout;
@@ -88,14 +87,12 @@ Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::Scene& scene) {
     return bar;
 }
 
-void GameScene::Build(Engine::Scene& scene) {
-    auto& context = Delivery::Installers::SceneContext::Create(scene);
-    auto& installer = context.Object().AddComponent<Delivery::Installers::GameInstaller>();
-    installer.audioGameConfig = std::make_shared<Entity::AudioGameConfig>(Entity::AudioGameConfig::Default());
-    installer.gameSpriteConfig = MakeGameSprites();
+GameScene::Views GameScene::Build(Engine::Scene& scene) {
     // The battle screen takes the status bar into its layout when it comes; the contest's screens and the
     // tension overlay join here.
-    installer.statusBar = &BuildStatusBar(scene);
+    Views views;
+    views.statusBar = &BuildStatusBar(scene);
+    return views;
 }
 
 }  // namespace Korvane::Scenes

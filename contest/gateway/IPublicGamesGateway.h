@@ -2,7 +2,7 @@
 #include <functional>
 #include <optional>
 
-#include "contest/entity/GameInfoEntity.h"
+#include "server/entity/GameInfoEntity.h"
 
 namespace Korvane::Gateway {
 

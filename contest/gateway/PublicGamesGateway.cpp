@@ -1,6 +1,6 @@
 #include "contest/gateway/PublicGamesGateway.h"
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scheduler.h"

@@ -1,7 +1,7 @@
 #include "contest/interactor/CheckIfGameIsValidWhileWaitingForOpponent.h"
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
+#include "server/gateway/GameEntityOperations.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/IShowStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"

@@ -1,6 +1,6 @@
 #include "contest/interactor/GetGameMedia.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "contest/gateway/IGameMediaGateway.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redaction.h"

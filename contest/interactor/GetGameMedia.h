@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "contest/entity/GameInfoEntity.h"
+#include "server/entity/GameInfoEntity.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Resolver.h"
 #include "engine/media/Sprite.h"

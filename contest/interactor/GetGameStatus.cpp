@@ -1,10 +1,14 @@
 #include "contest/interactor/GetGameStatus.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor::Communication {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"GetGameStatus"};
+}  // namespace
 
 using Gateway::Communication::MicroServices::GameStatus;
 using Entity::Telemetry::TelemetryEventType;
@@ -30,7 +34,7 @@ void GetGameStatus::Dispose() {
 void GetGameStatus::Get(const std::optional<Entity::GameInfoEntity>& game, OnSuccess onSuccess, OnFailure onFailure) {
     auto firstFailure = [this, game, onSuccess, onFailure](const std::optional<std::string>& error) {
         const std::string text = "Error getting game status: " + error.value_or("");
-        Engine::Log::Warning(text);
+        ClassLog.Warning(text);
         reportEvent->Report(text, TelemetryEventType::Ui);
         if (error && !error->empty()) {
             if (onFailure) onFailure(error);
@@ -52,7 +56,7 @@ void GetGameStatus::Query(const std::optional<Entity::GameInfoEntity>& game, OnS
             info.GameStatus = lobby.GameStatus;
             info.IsContestJoinable = lobby.IsContestJoinable;
             if (info.GameStatus == GameStatus::LobbyOpened || info.GameStatus == GameStatus::Starting) {
-                Engine::Log::Warning("Skipping GetGameStatusInMatch as is in lobby");
+                ClassLog.Warning("Skipping GetGameStatusInMatch as is in lobby");
                 if (onSuccess) onSuccess(info);
                 return;
             }

@@ -1,7 +1,7 @@
 #include "contest/interactor/JoinPublicGame.h"
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
+#include "server/gateway/GameEntityOperations.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scheduler.h"
 #include "frame/interactor/IShowToast.h"

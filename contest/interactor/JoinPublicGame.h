@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "contest/entity/GameInfoEntity.h"
+#include "server/entity/GameInfoEntity.h"
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Initializable.h"

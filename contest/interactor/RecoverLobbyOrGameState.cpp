@@ -2,9 +2,10 @@
 
 #include <exception>
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
+#include "server/gateway/GameEntityOperations.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene/SceneManager.h"
 #include "server/gateway/ApiCaller.h"
@@ -17,8 +18,8 @@
 namespace Korvane::Interactor {
 
 namespace {
-constexpr const char* Tag = "[Recovery] ";
-void Tagged(const std::string& text) { Engine::Log::Info(Tag + text); }
+constexpr Engine::TaggedLog ClassLog{"Recovery"};
+void Tagged(const std::string& text) { ClassLog.Info(text); }
 }  // namespace
 
 using Gateway::GameEntityOperations;

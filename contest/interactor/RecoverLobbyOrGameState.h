@@ -3,12 +3,13 @@
 #include <optional>
 #include <string_view>
 
-#include "contest/entity/GameInfoEntity.h"
+#include "server/entity/GameInfoEntity.h"
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Initializable.h"
 #include "engine/core/Resolver.h"
 #include "engine/core/Subject.h"
+#include "server/interactor/IRecoverLobbyOrGameState.h"
 
 namespace Engine {
 class IPreferences;
@@ -33,7 +34,9 @@ class RebootApp;
 // active contest. At every sign-in a stored record brings the contest back: its tenant, the active contest,
 // the came-from-recovery flag, then the scene "Game". ResetAndReboot is the common way out of any contest
 // state that cannot be repaired.
-class RecoverLobbyOrGameState final : public Engine::Initializable, public Engine::Disposable {
+class RecoverLobbyOrGameState final : public Engine::Initializable,
+                                      public Engine::Disposable,
+                                      public IRecoverLobbyOrGameState {
 public:
     static constexpr const char* LobbyDataForRecoverKey = "lobbyDataForRecover";
     static constexpr const char* GameStartedDataForRecoverKey = "GameStartedDataForRecover";
@@ -53,7 +56,7 @@ public:
     void Dispose() override { disposables.Dispose(); }
 
     // Deletes both records, clears both flags and reboots softly.
-    void ResetAndReboot();
+    void ResetAndReboot() override;
     // Deletes both records and clears both flags; no reboot.
     void ReceiveGameFinishedLocally();
     void OnGameFinished() { ReceiveGameFinishedLocally(); }
@@ -64,7 +67,7 @@ public:
     // Nothing here emits on it; the screens that resume a contest listen.
     const Engine::Observable<Entity::GameInfoEntity>& OnRecoverFromGame() const { return onRecoverFromGame; }
     // A recovery has taken this run to the scene "Game": the entry screens must not move on to the dashboard.
-    bool IsRecovering() const { return CameFromRecoveryFromLobby || CameFromRecoveryFromGame; }
+    bool CameFromRecovery() const override { return CameFromRecoveryFromLobby || CameFromRecoveryFromGame; }
 
     // The scene "Game" was loaded by a recovery from the lobby record, or from the game-started record.
     bool CameFromRecoveryFromLobby = false;

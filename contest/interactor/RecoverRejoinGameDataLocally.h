@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "contest/entity/MoveType.h"
+#include "frame/entity/MoveType.h"
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Initializable.h"

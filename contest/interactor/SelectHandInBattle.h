@@ -1,5 +1,5 @@
 #pragma once
-#include "contest/entity/TruskHand.h"
+#include "frame/entity/TruskHand.h"
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Initializable.h"

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redaction.h"

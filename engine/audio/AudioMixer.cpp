@@ -4,19 +4,22 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Audio"};
+
 AudioMixer* current = nullptr;
 }
 
 AudioMixer::AudioMixer(std::unique_ptr<IAudioBackend> b, MainLoop* loop, int f)
     : backend(std::move(b)), frequency(std::max(8000, f)), previous(current) {
     deviceOpen = backend && backend->Open(frequency, OutputChannels);
-    if (!deviceOpen) Log::Info("[Audio] No sound device; the app carries on silently");
+    if (!deviceOpen) ClassLog.Info("No sound device; the app carries on silently");
     current = this;
     if (loop) {
         pump = loop->AddPump(PumpOrder::Render, "Audio",

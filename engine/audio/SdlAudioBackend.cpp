@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Audio"};
+
 constexpr double leadSeconds = 0.05;
 constexpr double maxQueuedSeconds = 0.25;
 }  // namespace
@@ -23,7 +26,7 @@ bool SdlAudioBackend::Open(int f, int c) {
     frequency = f;
     channels = c;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("[Audio] No audio subsystem: ") + SDL_GetError());
+        ClassLog.Warning(std::string("No audio subsystem: ") + SDL_GetError());
         return false;
     }
     subsystemStarted = true;
@@ -36,7 +39,7 @@ bool SdlAudioBackend::Open(int f, int c) {
     SDL_AudioSpec have{};
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        Log::Warning(std::string("[Audio] No sound device: ") + SDL_GetError());
+        ClassLog.Warning(std::string("No sound device: ") + SDL_GetError());
         return false;
     }
     std::vector<float> silence(static_cast<size_t>(leadSeconds * frequency) * channels, 0.f);

@@ -6,6 +6,7 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 
@@ -18,6 +19,9 @@ std::string TypeDisplayName(const std::type_index& type) {
 }
 
 namespace {
+
+constexpr TaggedLog ClassLog{"Container"};
+
 std::string ShortName(const std::string& full) {
     // "Korvane::Interactor::LoginUser" -> "LoginUser"; templates keep their arguments.
     size_t depth = 0, cut = 0;
@@ -81,11 +85,11 @@ std::optional<std::string> Container::Build() {
             if (b->kind == Kind::Single) InjectBinding(*b);
         }
     } catch (const MissingBinding& e) {
-        std::string text = "[Container] " + name + ": missing binding for " + e.typeName;
+        std::string text = ClassLog.Text(name + ": missing binding for " + e.typeName);
         Log::Error(text);
         return text;
     } catch (const std::exception& e) {
-        std::string text = "[Container] " + name + ": " + e.what();
+        std::string text = ClassLog.Text(name + ": " + e.what());
         Log::Error(text);
         return text;
     }

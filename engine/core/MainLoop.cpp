@@ -4,10 +4,13 @@
 #include <cstdlib>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"MainLoop"};
+
 MainLoop* current = nullptr;
 }
 
@@ -23,7 +26,7 @@ MainLoop::~MainLoop() {
 
 MainLoop& MainLoop::Current() {
     if (!current) {
-        Log::Error("[MainLoop] no main loop exists");
+        ClassLog.Error("no main loop exists");
         std::abort();
     }
     return *current;

@@ -9,9 +9,13 @@
 #include <random>
 
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Device"};
+}  // namespace
 
 DeviceIdentifier::DeviceIdentifier(std::filesystem::path folder) {
     auto file = folder / FileName;
@@ -22,7 +26,7 @@ DeviceIdentifier::DeviceIdentifier(std::filesystem::path folder) {
     }
     value = MakeNew();
     stored = Write(file, value);
-    if (!stored) Log::Warning("[Device] The device identifier could not be stored; it lasts for this run only");
+    if (!stored) ClassLog.Warning("The device identifier could not be stored; it lasts for this run only");
 }
 
 std::string DeviceIdentifier::ForThisInstall() {
@@ -45,7 +49,7 @@ std::optional<std::string> DeviceIdentifier::Read(const std::filesystem::path& f
     std::string text;
     std::getline(in, text);
     if (!IsWellFormed(text)) {
-        Log::Warning("[Device] The stored device identifier is unreadable; a new one is made");
+        ClassLog.Warning("The stored device identifier is unreadable; a new one is made");
         return std::nullopt;
     }
     return text;

@@ -11,13 +11,15 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Lifetime.h"
-#include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/net/HttpStatus.h"
 #include "engine/net/HttpUrlEncoding.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"HttpClient"};
 
 void GlobalInit() {
     static std::once_flag once;
@@ -464,8 +466,8 @@ struct HttpClient::Impl {
         auto callback = std::move(t.onFinished);
         if (callback) RunGuarded("[HttpClient] completion", [&] { callback(*t.request, response); });
         if (t.request->state == HttpRequestState::Error && !t.viaSend && !t.request->byteCapExceeded) {
-            Log::Info("[HttpClient] " + std::string(t.request->MethodName()) + " " +
-                      Redaction::MaskAddress(t.request->url) + " failed: " + t.request->error);
+            ClassLog.Info(std::string(t.request->MethodName()) + " " +
+                          Redaction::MaskAddress(t.request->url) + " failed: " + t.request->error);
         }
     }
 };

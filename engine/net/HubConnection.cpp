@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/json/Json.h"
 #include "engine/net/HttpStatus.h"
 #include "engine/net/HubProtocol.h"
@@ -13,7 +13,8 @@
 namespace Engine {
 namespace {
 
-constexpr const char* Tag = "[HubConnection] ";
+constexpr Engine::TaggedLog ClassLog{"HubConnection"};
+
 constexpr const char* DroppedText = "Invocation canceled due to the underlying connection being closed.";
 constexpr size_t MaxBodyInError = 256;
 
@@ -67,14 +68,14 @@ auto HubConnection::Guarded(F fn) {
 
 void HubConnection::StartConnect() {
     if (state != HubConnectionState::Initial && state != HubConnectionState::Closed) {
-        Log::Info(std::string(Tag) + "StartConnect ignored in state " + std::string(HubConnectionStateName(state)));
+        ClassLog.Info("StartConnect ignored in state " + std::string(HubConnectionStateName(state)));
         return;
     }
     isReconnecting = false;
     reconnectAttempts = 0;
     connectionId.clear();
     TouchMessage();
-    Log::Info(std::string(Tag) + "Connecting to " + Redaction::MaskAddress(address));
+    ClassLog.Info("Connecting to " + Redaction::MaskAddress(address));
     BeginAttempt();
 }
 
@@ -188,7 +189,7 @@ void HubConnection::FollowRedirect(const HubNegotiation& reply) {
     HubRedirect event{currentAddress, to};
     currentAddress = to;
     if (!isReconnecting) state = HubConnectionState::Redirected;
-    Log::Info(std::string(Tag) + "Redirected to " + Redaction::MaskAddress(to));
+    ClassLog.Info("Redirected to " + Redaction::MaskAddress(to));
     const uint64_t before = attempt;
     redirected.OnNext(event);
     if (attempt != before) return;
@@ -239,7 +240,7 @@ void HubConnection::OnSocketData(std::string_view data, bool binary, bool final)
     lastReceive = Now();
     if (binary || inBinaryMessage) {
         // The JSON protocol speaks text only; a binary message is skipped whole.
-        if (!inBinaryMessage) Log::Warning(std::string(Tag) + "Dropped a binary WebSocket message");
+        if (!inBinaryMessage) ClassLog.Warning("Dropped a binary WebSocket message");
         inBinaryMessage = !final;
         return;
     }
@@ -292,10 +293,10 @@ void HubConnection::HandleHandshake(std::string_view record) {
     if (isReconnecting) {
         isReconnecting = false;
         reconnectAttempts = 0;
-        Log::Info(std::string(Tag) + "Reconnected");
+        ClassLog.Info("Reconnected");
         reconnected.OnNext(Unit{});
     } else {
-        Log::Info(std::string(Tag) + "Connected");
+        ClassLog.Info("Connected");
         connected.OnNext(Unit{});
     }
 }
@@ -304,7 +305,7 @@ void HubConnection::HandleRecord(std::string_view record) {
     std::string problem;
     auto message = HubProtocol::ReadMessage(record, &problem);
     if (!message) {
-        Log::Warning(std::string(Tag) + "Dropped a message: " + problem);
+        ClassLog.Warning("Dropped a message: " + problem);
         return;
     }
     const uint64_t before = attempt;
@@ -317,8 +318,8 @@ void HubConnection::HandleRecord(std::string_view record) {
         case HubMessageType::StreamItem:
         case HubMessageType::StreamInvocation:
         case HubMessageType::CancelInvocation:
-            Log::Warning(std::string(Tag) + "Dropped a streaming message (type " +
-                         std::to_string(static_cast<int>(message->type)) + ")");
+            ClassLog.Warning("Dropped a streaming message (type " +
+                             std::to_string(static_cast<int>(message->type)) + ")");
             break;
     }
 }
@@ -340,7 +341,7 @@ bool HubConnection::RunMessageHandlers(const HubMessage& message) {
 void HubConnection::DeliverInvocation(const HubMessage& message) {
     auto it = handlers.find(message.target);
     if (it == handlers.end() || it->second.empty()) {
-        Log::Info(std::string(Tag) + "No handler for the server's call of '" + message.target + "'");
+        ClassLog.Info("No handler for the server's call of '" + message.target + "'");
         return;
     }
     auto snapshot = it->second;
@@ -357,7 +358,7 @@ void HubConnection::DeliverInvocation(const HubMessage& message) {
 void HubConnection::DeliverCompletion(const HubMessage& message) {
     auto it = pending.find(message.invocationId);
     if (it == pending.end()) {
-        Log::Warning(std::string(Tag) + "Dropped a completion for an unknown invocation " + message.invocationId);
+        ClassLog.Warning("Dropped a completion for an unknown invocation " + message.invocationId);
         return;
     }
     Pending call = std::move(it->second);
@@ -381,7 +382,7 @@ void HubConnection::HandleServerClose(const HubMessage& message) {
 
 void HubConnection::AttemptFailed(const std::string& reason) {
     auto self = shared_from_this();
-    Log::Info(std::string(Tag) + "Connect attempt failed: " + reason);
+    ClassLog.Info("Connect attempt failed: " + reason);
     if (!isReconnecting) {
         End(reason);
         return;
@@ -399,7 +400,7 @@ void HubConnection::AttemptFailed(const std::string& reason) {
 
 void HubConnection::Lost(const std::string& reason) {
     auto self = shared_from_this();
-    Log::Info(std::string(Tag) + "Connection lost: " + reason);
+    ClassLog.Info("Connection lost: " + reason);
     ++attempt;
     StopTransport();
     FailPending(DroppedText);
@@ -424,8 +425,8 @@ std::optional<double> HubConnection::ReconnectDelay(size_t attemptsMade) const {
 }
 
 void HubConnection::ScheduleReconnect(double delay) {
-    Log::Info(std::string(Tag) + "Reconnecting in " + Seconds(delay) + " s (attempt " +
-              std::to_string(reconnectAttempts + 1) + ")");
+    ClassLog.Info("Reconnecting in " + Seconds(delay) + " s (attempt " +
+                  std::to_string(reconnectAttempts + 1) + ")");
     reconnectTimer = loop.GetScheduler().After(
         delay, Guarded([](HubConnection& c) {
             if (c.state == HubConnectionState::Reconnecting) c.BeginAttempt();
@@ -443,10 +444,10 @@ void HubConnection::End(const std::optional<std::string>& errorText) {
     FailPending(DroppedText);
     state = HubConnectionState::Closed;
     if (errorText) {
-        Log::Info(std::string(Tag) + "Closed with an error: " + *errorText);
+        ClassLog.Info("Closed with an error: " + *errorText);
         error.OnNext(*errorText);
     } else {
-        Log::Info(std::string(Tag) + "Closed");
+        ClassLog.Info("Closed");
         closed.OnNext(Unit{});
     }
 }

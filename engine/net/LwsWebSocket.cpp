@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/net/HttpStatus.h"
 #include "engine/net/HubUrl.h"
 #include "engine/net/LwsHostResolver.h"
@@ -19,7 +19,8 @@
 namespace Engine {
 namespace {
 
-constexpr const char* Tag = "[WebSocket] ";
+constexpr Engine::TaggedLog ClassLog{"WebSocket"};
+
 // How long a socket we closed may take to finish its closing handshake before it is simply dropped.
 constexpr double CloseGraceSeconds = 2.0;
 constexpr int MaxServiceRoundsPerFrame = 32;
@@ -27,7 +28,7 @@ constexpr int MaxServiceRoundsPerFrame = 32;
 void EmitLibraryLog(int level, const char* line) {
     std::string text(line ? line : "");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    Log::Info(std::string(Tag) + (level & LLL_ERR ? "lws error: " : "lws: ") + text);
+    ClassLog.Info((level & LLL_ERR ? "lws error: " : "lws: ") + text);
 }
 
 void InitLibraryOnce() {
@@ -50,10 +51,10 @@ SSL_CTX* CreateClientTls(const std::string& caFile) {
     SSL_CTX_set_mode(tls, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
     SSL_CTX_set_verify(tls, SSL_VERIFY_PEER, nullptr);
     if (SSL_CTX_set_default_verify_paths(tls) != 1) {
-        Log::Warning(std::string(Tag) + "Could not load the system certificate authorities");
+        ClassLog.Warning("Could not load the system certificate authorities");
     }
     if (!caFile.empty() && SSL_CTX_load_verify_locations(tls, caFile.c_str(), nullptr) != 1) {
-        Log::Warning(std::string(Tag) + "Could not load the CA file " + caFile);
+        ClassLog.Warning("Could not load the CA file " + caFile);
     }
     return tls;
 }

@@ -6,9 +6,13 @@
 #include <chrono>
 
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Preferences"};
+}  // namespace
 
 std::filesystem::path SqlitePreferences::DefaultPath() { return DataFolder::Path() / "preferences.db"; }
 
@@ -24,7 +28,7 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path path) : file(std::mov
     if (!Open() || !Load()) {
         MoveAside(db ? sqlite3_errmsg(db) : "cannot open");
         if (!Open() || !Load()) {
-            Log::Error("[Preferences] cannot open a new store; values live in memory only");
+            ClassLog.Error("cannot open a new store; values live in memory only");
             Close();
         }
     }
@@ -36,7 +40,7 @@ bool SqlitePreferences::Exec(const char* sql) {
     char* error = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        Log::Error(std::string("[Preferences] ") + (error ? error : "sqlite error"));
+        ClassLog.Error(error ? error : "sqlite error");
         sqlite3_free(error);
         return false;
     }
@@ -117,8 +121,8 @@ void SqlitePreferences::MoveAside(const std::string& reason) {
         side += suffix;
         std::filesystem::remove(side, ec);
     }
-    Log::Error("[Preferences] the store could not be read (" + reason + "); moved aside to " + aside.string() +
-               " and started empty");
+    ClassLog.Error("the store could not be read (" + reason + "); moved aside to " + aside.string() +
+                   " and started empty");
 }
 
 void SqlitePreferences::Write(std::string_view key, const PreferenceValue& value) {
@@ -138,7 +142,7 @@ void SqlitePreferences::Write(std::string_view key, const PreferenceValue& value
         sqlite3_bind_null(upsert, 4);
     }
     if (sqlite3_step(upsert) != SQLITE_DONE) {
-        Log::Error(std::string("[Preferences] cannot store a value: ") + sqlite3_errmsg(db));
+        ClassLog.Error(std::string("cannot store a value: ") + sqlite3_errmsg(db));
     }
     sqlite3_reset(upsert);
 }
@@ -170,7 +174,7 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
     sqlite3_reset(remove);
     sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(remove) != SQLITE_DONE) {
-        Log::Error(std::string("[Preferences] cannot delete a value: ") + sqlite3_errmsg(db));
+        ClassLog.Error(std::string("cannot delete a value: ") + sqlite3_errmsg(db));
     }
     sqlite3_reset(remove);
 }

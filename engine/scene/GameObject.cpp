@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/ObjectBatch.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Scene"};
+}  // namespace
 
 GameObject::GameObject(std::string name, Scene& scene, GameObject* parent, TransformKind kind)
     : name(std::move(name)), scene(&scene), parent(parent) {
@@ -55,7 +59,7 @@ GameObject& GameObject::CreateChild(std::string childName, TransformKind kind) {
 GameObject& GameObject::Instantiate(const PrefabPtr& prefab, GameObject* parent) {
     ObjectBatch batch;
     if (!prefab) {
-        Log::Error("[Scene] Instantiate without a prefab");
+        ClassLog.Error("Instantiate without a prefab");
         return parent ? parent->CreateChild("Missing prefab")
                       : SceneManager::Current().TargetScene().CreateRoot("Missing prefab");
     }
@@ -68,7 +72,7 @@ GameObject& GameObject::Instantiate(const PrefabPtr& prefab, GameObject* parent)
 
 GameObject* GameObject::Clone(const GameObject& original, GameObject* parent, bool keepWorld) {
     if (!original.prefab) {
-        Log::Error("[Scene] cannot copy " + original.name + ": it was not made from a prefab");
+        ClassLog.Error("cannot copy " + original.name + ": it was not made from a prefab");
         return nullptr;
     }
     ObjectBatch batch;
@@ -225,7 +229,7 @@ void GameObject::Destroy() {
 
 void GameObject::DestroyComponent(Component& component) {
     if (&component == transform) {
-        Log::Error("[Scene] the transform of " + name + " cannot be destroyed");
+        ClassLog.Error("the transform of " + name + " cannot be destroyed");
         return;
     }
     if (component.destroyed || component.owner != this) return;
@@ -277,7 +281,7 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (destroyed || newParent == parent) return;
     if (newParent == this || (newParent && newParent->IsChildOf(*this))) {
-        Log::Error("[Scene] " + name + " cannot become a child of its own descendant");
+        ClassLog.Error(name + " cannot become a child of its own descendant");
         return;
     }
     if (newParent && newParent->destroyed) return;

@@ -4,12 +4,15 @@
 #include <cstdlib>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Scene"};
+
 SceneManager* current = nullptr;
 
 std::string NameFromPath(std::string_view path) {
@@ -42,7 +45,7 @@ SceneManager::~SceneManager() {
 
 SceneManager& SceneManager::Current() {
     if (!current) {
-        Log::Error("[Scene] no scene manager exists");
+        ClassLog.Error("no scene manager exists");
         std::abort();
     }
     return *current;
@@ -72,7 +75,7 @@ bool SceneManager::IsRegistered(std::string_view nameOrPath) const { return Find
 
 bool SceneManager::LoadScene(std::string_view nameOrPath) {
     if (!FindEntry(nameOrPath)) {
-        Log::Error("[Scene] Scene '" + std::string(nameOrPath) + "' is not in the build");
+        ClassLog.Error("Scene '" + std::string(nameOrPath) + "' is not in the build");
         return false;
     }
     pendingSingle = std::string(nameOrPath);
@@ -83,7 +86,7 @@ bool SceneManager::LoadScene(std::string_view nameOrPath) {
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view nameOrPath) {
     const Entry* entry = FindEntry(nameOrPath);
     if (!entry) {
-        Log::Error("[Scene] Scene '" + std::string(nameOrPath) + "' is not in the build");
+        ClassLog.Error("Scene '" + std::string(nameOrPath) + "' is not in the build");
         return nullptr;
     }
     auto operation = std::make_shared<SceneLoadOperation>(entry->path);
@@ -94,7 +97,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
 Scene* SceneManager::LoadSceneNow(std::string_view nameOrPath) {
     const Entry* entry = FindEntry(nameOrPath);
     if (!entry) {
-        Log::Error("[Scene] Scene '" + std::string(nameOrPath) + "' is not in the build");
+        ClassLog.Error("Scene '" + std::string(nameOrPath) + "' is not in the build");
         return nullptr;
     }
     return Build(*entry);

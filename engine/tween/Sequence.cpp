@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Tween"};
+}  // namespace
 
 double Sequence::LengthOf(const Tween& t) const {
     // A tween without end plays one round inside a sequence.
@@ -15,13 +19,13 @@ double Sequence::LengthOf(const Tween& t) const {
 
 void Sequence::Add(Element element) {
     if (HasStarted()) {
-        Log::Warning("[Tween] a sequence cannot take new elements once it runs");
+        ClassLog.Warning("a sequence cannot take new elements once it runs");
         return;
     }
     double end = element.at + (element.tween ? LengthOf(*element.tween) : 0);
     if (element.tween) {
         if (element.tween->parent || element.tween.get() == this) {
-            Log::Warning("[Tween] a tween can be in one sequence only");
+            ClassLog.Warning("a tween can be in one sequence only");
             return;
         }
         element.tween->parent = this;

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Tween"};
+
 TweenManager* current = nullptr;
 Ease defaultEase = Ease::OutQuad;
 }  // namespace
@@ -25,7 +28,7 @@ TweenManager::~TweenManager() {
 
 TweenManager& TweenManager::Current() {
     if (!current) {
-        Log::Error("[Tween] no tween manager exists");
+        ClassLog.Error("no tween manager exists");
         std::abort();
     }
     return *current;

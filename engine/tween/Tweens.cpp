@@ -1,24 +1,20 @@
 #include "engine/tween/Tweens.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 namespace {
-template <class P, class C>
-P Linked(P tween, C& on) {
-    tween->SetLink(on.Life()).SetTarget(static_cast<const void*>(&on));
-    return tween;
-}
+constexpr Engine::TaggedLog ClassLog{"Tween"};
 }  // namespace
 
 void Tweens::Register(const TweenPtr& tween) {
     if (auto* manager = TweenManager::CurrentOrNull()) {
         manager->Add(tween);
     } else {
-        Log::Error("[Tween] no tween manager: the tween will not run");
+        ClassLog.Error("no tween manager: the tween will not run");
     }
 }
 

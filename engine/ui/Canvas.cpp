@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
@@ -11,6 +11,9 @@
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"Canvas"};
+
 std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> canvases;
     return canvases;
@@ -29,7 +32,7 @@ const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 void Canvas::OnAttached() {
     auto* rect = GetRectTransform();
     if (!rect) {
-        Log::Error("[Canvas] " + Name() + " needs a layout rectangle (create it with TransformKind::Rect)");
+        ClassLog.Error(Name() + " needs a layout rectangle (create it with TransformKind::Rect)");
         return;
     }
     if (IsRootCanvas()) rect->SetDriver(this);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +15,9 @@
 
 namespace Engine {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"EventSystem"};
+
 EventSystem* current = nullptr;
 
 // The nearest object from start upwards with an active and enabled component implementing I.
@@ -66,7 +69,7 @@ EventSystem::~EventSystem() {
 
 EventSystem& EventSystem::Current() {
     if (!current) {
-        Log::Error("[EventSystem] no event system exists");
+        ClassLog.Error("no event system exists");
         std::abort();
     }
     return *current;

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Fonts"};
+}  // namespace
 
 struct FontLibrary::Opened {
     TTF_Font* font = nullptr;
@@ -26,7 +30,7 @@ std::vector<std::filesystem::path> FontLibrary::DefaultFolders() {
 
 FontLibrary::FontLibrary(std::vector<std::filesystem::path> f) : folders(std::move(f)) {
     started = TTF_Init() == 0;
-    if (!started) Log::Warning(std::string("[Fonts] Font engine unavailable: ") + TTF_GetError());
+    if (!started) ClassLog.Warning(std::string("Font engine unavailable: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
@@ -79,7 +83,7 @@ FontLibrary::Opened* FontLibrary::Open(const FontFace& face) {
     if (!started) return nullptr;
     const auto file = FileFor(face);
     if (file.empty()) {
-        if (!warned) Log::Warning("[Fonts] No font file found; text is not drawn");
+        if (!warned) ClassLog.Warning("No font file found; text is not drawn");
         warned = true;
         return nullptr;
     }
@@ -91,7 +95,7 @@ FontLibrary::Opened* FontLibrary::Open(const FontFace& face) {
     auto opened = std::make_unique<Opened>();
     opened->font = TTF_OpenFont(file.c_str(), size);
     if (!opened->font) {
-        Log::Warning(std::string("[Fonts] Cannot open a font: ") + TTF_GetError());
+        ClassLog.Warning(std::string("Cannot open a font: ") + TTF_GetError());
     } else {
         TTF_SetFontStyle(opened->font, style);
         TTF_SetFontHinting(opened->font, TTF_HINTING_LIGHT);

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/EventSystem.h"
@@ -17,6 +17,10 @@
 #include "engine/window/UiRenderer.h"
 
 namespace Engine {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Window"};
+}  // namespace
 
 struct Window::SdlState {
     SDL_Window* window = nullptr;
@@ -85,7 +89,7 @@ Window::~Window() {
 
 void Window::Open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Warning(std::string("[Window] No display, drawing offscreen: ") + SDL_GetError());
+        ClassLog.Warning(std::string("No display, drawing offscreen: ") + SDL_GetError());
         OpenOffscreen();
         return;
     }
@@ -94,7 +98,7 @@ void Window::Open() {
     sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);
     if (!sdl->window) {
-        Log::Warning(std::string("[Window] Cannot open a window, drawing offscreen: ") + SDL_GetError());
+        ClassLog.Warning(std::string("Cannot open a window, drawing offscreen: ") + SDL_GetError());
         OpenOffscreen();
         return;
     }
@@ -103,7 +107,7 @@ void Window::Open() {
     sdl->renderer = SDL_CreateRenderer(sdl->window, -1, rendererFlags);
     if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl->renderer) {
-        Log::Warning(std::string("[Window] No renderer for the window, drawing offscreen: ") + SDL_GetError());
+        ClassLog.Warning(std::string("No renderer for the window, drawing offscreen: ") + SDL_GetError());
         SDL_DestroyWindow(sdl->window);
         sdl->window = nullptr;
         OpenOffscreen();
@@ -236,7 +240,7 @@ TexturePtr Window::Capture() {
     auto frame = Texture::Create(width, height);
     auto pixels = frame->EditPixels();
     if (!backend->ReadPixels(pixels.data(), width, height)) {
-        Log::Warning(std::string("[Window] Cannot read the frame: ") + SDL_GetError());
+        ClassLog.Warning(std::string("Cannot read the frame: ") + SDL_GetError());
         return nullptr;
     }
     return frame;
@@ -250,7 +254,7 @@ bool Window::SaveScreenshot(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
     if (!out) {
-        Log::Warning("[Window] Cannot write the screenshot " + file.string());
+        ClassLog.Warning("Cannot write the screenshot " + file.string());
         return false;
     }
     return true;

@@ -1,14 +1,18 @@
 #include "frame/entity/AnimationConfig.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Entity {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"AnimationConfig"};
+}  // namespace
 
 const AnimationConfig::AnimationSettings* AnimationConfig::Find(AnimationType animationType) const {
     for (const auto& setting : settings) {
         if (setting.type == animationType) return &setting;
     }
-    Engine::Log::Warning("Curve setting not detected: " + AnimationTypeName(animationType));
+    ClassLog.Warning("Curve setting not detected: " + AnimationTypeName(animationType));
     return nullptr;
 }
 

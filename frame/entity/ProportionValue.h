@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Entity {
 
@@ -37,7 +37,7 @@ public:
             if (r < entry.Proportion) return entry.Value;
             r -= entry.Proportion;
         }
-        Engine::Log::Error("The proportions in the collection do not add up to 1.");
+        Engine::TaggedLog("ProportionValue").Error("The proportions in the collection do not add up to 1.");
         return std::nullopt;
     }
 };

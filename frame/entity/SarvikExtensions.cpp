@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -12,9 +12,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
+#include "frame/entity/ExtensionMethods.h"
 
 namespace Korvane::Entity {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"SarvikExtensions"};
 
 bool StrictlyOnScreen(Engine::Vector3 p) {
     return p.x > 0 && p.x < static_cast<float>(Engine::Screen::Width()) && p.y > 0 &&
@@ -53,7 +56,7 @@ float SarvikExtensions::ClosestTo(const std::vector<float>& collection, float ta
 }
 
 float SarvikExtensions::Remap(float value, float from1, float to1, float from2, float to2) {
-    return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
+    return ExtensionMethods::Remap(value, from1, to1, from2, to2);
 }
 
 void SarvikExtensions::SetAlpha(Engine::Graphic& image, float alpha) { image.SetAlpha(alpha); }
@@ -131,9 +134,9 @@ void SarvikExtensions::SetInteraction(Engine::CanvasGroup& group, bool state) {
 }
 
 void SarvikExtensions::DebugLogRectInfo(const Engine::RectTransform& rect) {
-    Engine::Log::Info("AnchoredPos: " + Text(rect.AnchoredPosition()) + "\nAnchoredMin: " + Text(rect.AnchorMin()) +
-                      "\nAnchoredMax: " + Text(rect.AnchorMax()) + "\nSizeDelta: " + Text(rect.SizeDelta()) +
-                      "\nOffsetMin: " + Text(rect.OffsetMin()) + "\nOffsetMax: " + Text(rect.OffsetMax()) + "\n");
+    ClassLog.Info("AnchoredPos: " + Text(rect.AnchoredPosition()) + "\nAnchoredMin: " + Text(rect.AnchorMin()) +
+                  "\nAnchoredMax: " + Text(rect.AnchorMax()) + "\nSizeDelta: " + Text(rect.SizeDelta()) +
+                  "\nOffsetMin: " + Text(rect.OffsetMin()) + "\nOffsetMax: " + Text(rect.OffsetMax()) + "\n");
 }
 
 }  // namespace Korvane::Entity

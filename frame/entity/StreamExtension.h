@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/core/CompositeDisposable.h"
-#include "engine/core/Log.h"
 #include "engine/core/Observable.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/entity/ExtensionMethods.h"
 
 namespace Korvane::Entity {
@@ -20,7 +20,7 @@ public:
         owner.Add(stream.Subscribe([label](const T& value) {
             std::ostringstream text;
             text << label << ": " << value;
-            Engine::Log::Info(text.str());
+            Engine::TaggedLog("StreamExtension").Info(text.str());
         }));
     }
 };

@@ -2,11 +2,13 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/entity/UnicodeText.h"
 
 namespace Korvane::Entity {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"StringExtensions"};
 
 using Text = std::vector<char32_t>;
 
@@ -87,7 +89,7 @@ bool StringExtensions::IsValidEmail(const std::optional<std::string>& strIn) {
 
 std::optional<std::string> StringExtensions::FirstCharToUpper(const std::optional<std::string>& s) {
     if (!s || s->empty()) {
-        Engine::Log::Error("There is no first letter");
+        ClassLog.Error("There is no first letter");
         return std::nullopt;
     }
     auto decoded = UnicodeText::Decode(*s);

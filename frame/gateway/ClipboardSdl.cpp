@@ -2,17 +2,21 @@
 
 #include <SDL.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Gateway {
 
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Clipboard"};
+}  // namespace
+
 bool ClipboardSdl::SetText(const std::string& text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        Engine::Log::Warning("[Clipboard] No window system: the text was not copied");
+        ClassLog.Warning("No window system: the text was not copied");
         return false;
     }
     if (SDL_SetClipboardText(text.c_str()) != 0) {
-        Engine::Log::Warning(std::string("[Clipboard] Copy failed: ") + SDL_GetError());
+        ClassLog.Warning(std::string("Copy failed: ") + SDL_GetError());
         return false;
     }
     return true;

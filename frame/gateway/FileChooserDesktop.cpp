@@ -10,15 +10,17 @@
 #include <cstdlib>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 
 extern char** environ;
 
 namespace Korvane::Gateway {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"FileChooser"};
+
 constexpr size_t MaxOutput = 64 * 1024;
-constexpr const char* Tag = "[FileChooser] ";
 }  // namespace
 
 std::vector<FileChooserDesktop::Tool> FileChooserDesktop::DefaultTools() {
@@ -77,7 +79,7 @@ void FileChooserDesktop::ChoosePicture(const std::string& title,
         scheduler.NextFrame([onChosen, result] { onChosen(result); }, &life);
     };
     if (child > 0) {
-        Engine::Log::Warning(std::string(Tag) + "A file dialog is already open");
+        ClassLog.Warning("A file dialog is already open");
         answerLater(std::nullopt);
         return;
     }
@@ -107,7 +109,7 @@ void FileChooserDesktop::ChoosePicture(const std::string& title,
         ::close(fds[1]);
         if (rc != 0) {
             ::close(fds[0]);
-            Engine::Log::Warning(std::string(Tag) + "Could not start " + tool.program);
+            ClassLog.Warning("Could not start " + tool.program);
             continue;
         }
         ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
@@ -122,8 +124,7 @@ void FileChooserDesktop::ChoosePicture(const std::string& title,
         answerLater(preset);
         return;
     }
-    Engine::Log::Warning(std::string(Tag) +
-                         "No file dialog (zenity or kdialog) found; pass a picture with KORVANE_PHOTO_PATH");
+    ClassLog.Warning("No file dialog (zenity or kdialog) found; pass a picture with KORVANE_PHOTO_PATH");
     answerLater(std::nullopt);
 }
 

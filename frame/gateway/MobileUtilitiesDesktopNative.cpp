@@ -5,14 +5,14 @@
 #include <iterator>
 
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/media/Resampler.h"
 
 namespace Korvane::Gateway {
 namespace {
-constexpr const char* Tag = "[MobileUtilities] ";
+constexpr Engine::TaggedLog ClassLog{"MobileUtilities"};
 
 std::optional<std::vector<uint8_t>> ReadPictureFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -61,7 +61,7 @@ void MobileUtilitiesDesktopNative::Choose(const std::string& title, const std::s
         if (!watch.Alive() || !chosen) return;  // cancelled: nothing is reported
         auto copy = CopyChosenFile(*chosen, WorkFolder(), fileName);
         if (!copy) {
-            Engine::Log::Warning(std::string(Tag) + "The chosen file is not a picture that can be used");
+            ClassLog.Warning("The chosen file is not a picture that can be used");
             return;
         }
         onPath(copy->string());

@@ -1,8 +1,8 @@
 #include "server/delivery/ConnectionLostView.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +10,7 @@
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/interactor/IShowDialog.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/INotificationServiceGateway.h"
 #include "server/interactor/DetectApplicationEvents.h"
 #include "server/interactor/DetectNotConnectedToHubs.h"
@@ -17,6 +18,10 @@
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Delivery {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ConnectionLostView"};
+}  // namespace
 
 using Entity::Telemetry::TelemetryEventType;
 
@@ -73,7 +78,7 @@ void ConnectionLostView::Subscribe() {
         if (!hasBeenLoggedIn || notificationGateway->ConnectionState() != Gateway::HubConnectionState::Connected) {
             return;
         }
-        Engine::Log::Info("Will show wifi icon as slow connection was detected");
+        ClassLog.Info("Will show wifi icon as slow connection was detected");
         Report("Slow connection detected");
         timeWhenShown = GameClock();
         // A newer detection replaces any hide still waiting for the minimum showing time.
@@ -83,11 +88,11 @@ void ConnectionLostView::Subscribe() {
     disposables.Add(notificationGateway->OnSlowConnectionRestored().Subscribe(life.Guard([this](const Engine::Unit&) {
         Report("Slow connection restored");
         if (GameClock() >= timeWhenShown + minimumShowingTime) {
-            Engine::Log::Info("Will hide wifi icon as slow connection was restored");
+            ClassLog.Info("Will hide wifi icon as slow connection was restored");
             Hide();
             return;
         }
-        Engine::Log::Info("slowConnection restored but it wont hide, as the minimum showing time has not passed");
+        ClassLog.Info("slowConnection restored but it wont hide, as the minimum showing time has not passed");
         CancelDelayedHide();
         delayedHidePending = true;
         minimumShowTimeStream = loop->GetScheduler().After(
@@ -99,10 +104,10 @@ void ConnectionLostView::Subscribe() {
             Engine::TimeKind::Game, &Life());
     })));
     disposables.Add(notificationGateway->OnDisconnected().Subscribe(life.Guard([this](uint32_t) {
-        Engine::Log::Info("OnDisconnected, timeInAppForeground:" + std::to_string(timeInAppForeground));
+        ClassLog.Info("OnDisconnected, timeInAppForeground:" + std::to_string(timeInAppForeground));
         Report("Disconnected");
         if (timeInAppForeground < ForegroundGraceSeconds) {
-            Engine::Log::Info("Will autoConnect");
+            ClassLog.Info("Will autoConnect");
             Report("autoConnectFromBackground");
             ConnectHubs();
             return;
@@ -122,11 +127,11 @@ void ConnectionLostView::Subscribe() {
     })));
     disposables.Add(notificationGateway->OnAlreadyConnected().Subscribe(life.Guard([this](const Engine::Unit&) {
         Hide();
-        Engine::Log::Info("Already connected");
+        ClassLog.Info("Already connected");
         Report("Already connected");
     })));
     disposables.Add(notificationGateway->OnErrorReceived().Subscribe(life.Guard([this](const std::string&) {
-        Engine::Log::Info("Error received");
+        ClassLog.Info("Error received");
         Show();
     })));
     disposables.Add(notificationGateway->OnReconnected().Subscribe(life.Guard([this](const Engine::Unit&) {
@@ -175,7 +180,7 @@ void ConnectionLostView::OpenConnectionDialog() {
                                     loop->GetScheduler().After(
                                         RetryWaitSeconds,
                                         [this] {
-                                            Engine::Log::Info("Will autoConnect not using reconnection");
+                                            ClassLog.Info("Will autoConnect not using reconnection");
                                             Report("autoConnectInForeground");
                                             ConnectHubs();
                                         },

@@ -1,13 +1,15 @@
 #include "server/delivery/HandleHttpEventFromBridge.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 #include "server/gateway/RESTUtility.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Delivery {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"HandleHttpEventFromBridge"};
 
 bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -43,13 +45,13 @@ void HandleHttpEventFromBridge::OnRequest(const Engine::HttpRequest&) {}
 
 void HandleHttpEventFromBridge::OnResponse(const Gateway::HttpBridgeMessage& message) {
     if (!message.Request) {
-        Engine::Log::Info("request is null");
+        ClassLog.Info("request is null");
         return;
     }
     const auto& request = *message.Request;
     if (IsTelemetryUri(request.url)) return;
     if (!message.Response) {
-        Engine::Log::Info("response is null");
+        ClassLog.Info("response is null");
         return;
     }
     if (!reportEvent) return;

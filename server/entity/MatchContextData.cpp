@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "server/entity/StringToEnumConvert.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"MatchContextData"};
 
 std::string_view Trim(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -74,7 +76,7 @@ std::optional<MatchContextData> MatchContextData::From(const MatchContextRawData
     if (auto seconds = ParseSeconds(timeText)) {
         data.remainingTime = *seconds;
     } else {
-        Engine::Log::Warning("It could not parse time: " + timeText);
+        ClassLog.Warning("It could not parse time: " + timeText);
         data.remainingTime = UnreadableRemainingTime;
     }
     data.gameId = *gameId;

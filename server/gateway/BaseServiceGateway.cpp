@@ -5,16 +5,16 @@
 #include <chrono>
 #include <exception>
 
-#include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/Redaction.h"
 #include "engine/json/Json.h"
 #include "engine/net/HubMessage.h"
 #include "engine/net/HubUrl.h"
 #include "engine/net/IHubConnectionFactory.h"
-#include "engine/core/Redaction.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/RedirectAuthenticator.h"
+#include "server/interactor/IRecoverLobbyOrGameState.h"
 
 namespace Korvane::Gateway {
 namespace {
@@ -52,11 +52,11 @@ BaseServiceGateway::~BaseServiceGateway() {
 }
 
 void BaseServiceGateway::InjectBase(Engine::Resolver& resolve) {
-    SetupBase(resolve.Get<Interactor::RecoverLobbyOrGameState>(), resolve.Get<ApiCaller>(),
+    SetupBase(resolve.Get<Interactor::IRecoverLobbyOrGameState>(), resolve.Get<ApiCaller>(),
               resolve.Get<Engine::IHubConnectionFactory>(), Engine::MainLoop::Current());
 }
 
-void BaseServiceGateway::SetupBase(Interactor::RecoverLobbyOrGameState& recover, ApiCaller& api,
+void BaseServiceGateway::SetupBase(Interactor::IRecoverLobbyOrGameState& recover, ApiCaller& api,
                                    Engine::IHubConnectionFactory& factory, Engine::MainLoop& mainLoop) {
     recoverLobbyOrGameState = &recover;
     apiCaller = &api;

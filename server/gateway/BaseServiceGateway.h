@@ -20,7 +20,7 @@ class MainLoop;
 struct HubMessage;
 }  // namespace Engine
 namespace Korvane::Interactor {
-class RecoverLobbyOrGameState;
+class IRecoverLobbyOrGameState;
 }
 
 namespace Korvane::Gateway {
@@ -48,7 +48,7 @@ public:
     BaseServiceGateway& operator=(const BaseServiceGateway&) = delete;
 
     void InjectBase(Engine::Resolver& resolve);
-    void SetupBase(Interactor::RecoverLobbyOrGameState& recoverLobbyOrGameState, ApiCaller& apiCaller,
+    void SetupBase(Interactor::IRecoverLobbyOrGameState& recoverLobbyOrGameState, ApiCaller& apiCaller,
                    Engine::IHubConnectionFactory& connections, Engine::MainLoop& loop);
 
     // Opens a new connection, unless the current one is Connected (then only OnAlreadyConnected). With
@@ -112,7 +112,7 @@ private:
     std::string serviceName;
     std::string serviceHub;
     std::string tag;
-    Interactor::RecoverLobbyOrGameState* recoverLobbyOrGameState = nullptr;
+    Interactor::IRecoverLobbyOrGameState* recoverLobbyOrGameState = nullptr;
     ApiCaller* apiCaller = nullptr;
     Engine::IHubConnectionFactory* connections = nullptr;
 

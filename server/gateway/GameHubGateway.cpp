@@ -1,8 +1,8 @@
 #include "server/gateway/GameHubGateway.h"
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/Log.h"
+#include "server/gateway/GameEntityOperations.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/interactor/DetectApplicationEvents.h"
 #include "telemetry/interactor/IReportEvent.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "contest/gateway/GameEntityOperations.h"
 #include "engine/net/IHttpClient.h"
 #include "server/entity/GameStatusText.h"
 #include "server/gateway/ApiCaller.h"
+#include "server/gateway/GameEntityOperations.h"
 #include "server/gateway/UrlText.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {

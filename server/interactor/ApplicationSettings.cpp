@@ -7,16 +7,20 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/prefs/IPreferences.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Settings"};
+}  // namespace
 
 using Entity::ServerConnectionType;
 
 void ApplicationSettings::SetCurrentConnectionType(ServerConnectionType type, Engine::IPreferences& preferences) const {
     std::string name(Entity::ServerConnectionTypeName(type));
-    Engine::Log::Info("Setting Server to " + name);
+    ClassLog.Info("Setting Server to " + name);
     preferences.SetString(ServerTypeKey, name);
     preferences.Save();
 }
@@ -52,7 +56,7 @@ std::optional<ApplicationSettings> ApplicationSettings::Load(const std::optional
         return std::nullopt;
     }
     auto settings = LoadFile(*file, error);
-    if (settings) Engine::Log::Info("[Settings] Server settings read from " + file->string());
+    if (settings) ClassLog.Info("Server settings read from " + file->string());
     return settings;
 }
 

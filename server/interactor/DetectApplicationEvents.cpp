@@ -1,11 +1,15 @@
 #include "server/interactor/DetectApplicationEvents.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "server/interactor/LoginUser.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Focus"};
+}  // namespace
 
 using Entity::Telemetry::TelemetryEventType;
 
@@ -31,16 +35,16 @@ void DetectApplicationEvents::Initialize() {
     auto quit = std::make_shared<Engine::Subscription>();
     *quit = loop->OnQuit().Subscribe([this, quit] {
         quit->Dispose();  // once
-        Engine::Log::Info("App will Quit");
+        ClassLog.Info("App will Quit");
         onAppWillQuit.OnNext(Engine::Unit{});
     });
     quit->AddTo(disposables);
 }
 
 void DetectApplicationEvents::LostFocus() {
-    Engine::Log::Info("App lost focus");
+    ClassLog.Info("App lost focus");
     if (!hasToReportLostFocus || !isLoggedIn) {
-        Engine::Log::Info("[Focus] It should sent App lost focus but is ignoring");
+        ClassLog.Info("It should sent App lost focus but is ignoring");
         return;
     }
     onAppLostFocusWhileLoggedIn.OnNext(Engine::Unit{});
@@ -49,9 +53,9 @@ void DetectApplicationEvents::LostFocus() {
 }
 
 void DetectApplicationEvents::GainedFocus() {
-    Engine::Log::Info("App regain focus");
+    ClassLog.Info("App regain focus");
     if (!isLoggedIn) {
-        Engine::Log::Info("It should sent App gain focus but is ignoring");
+        ClassLog.Info("It should sent App gain focus but is ignoring");
         return;
     }
     onAppGainedFocusWhileLoggedIn.OnNext(Engine::Unit{});
@@ -60,12 +64,12 @@ void DetectApplicationEvents::GainedFocus() {
 }
 
 void DetectApplicationEvents::StartIgnoreLostFocus() {
-    Engine::Log::Info("[Focus] Ignore events started");
+    ClassLog.Info("Ignore events started");
     hasToReportLostFocus = false;
 }
 
 void DetectApplicationEvents::EndIgnoreFocus() {
-    Engine::Log::Info("[Focus] Ignore events ended");
+    ClassLog.Info("Ignore events ended");
     hasToReportLostFocus = true;
 }
 

@@ -1,13 +1,17 @@
 #include "server/interactor/DetectNotConnectedToHubs.h"
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
+#include "server/gateway/GameEntityOperations.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/IAccountGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"DetectNotConnectedToHubs"};
+}  // namespace
 
 void DetectNotConnectedToHubs::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Gateway::Communication::MicroServices::GameHubGateway>(), resolve.Get<Gateway::IAccountGateway>(),
@@ -34,7 +38,7 @@ void DetectNotConnectedToHubs::Tick() {
     }
     if (++noConnectTicksGame < TicksWithoutHub) return;
     noConnectTicksGame = 0;
-    Engine::Log::Info("No connection with Game Hub detected");
+    ClassLog.Info("No connection with Game Hub detected");
     noGameHub.OnNext();
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Reboot"};
+}  // namespace
 
 EngineSoftRebootPlatform& EngineSoftRebootPlatform::Shared() {
     static EngineSoftRebootPlatform platform;
@@ -32,7 +36,7 @@ void EngineSoftRebootPlatform::DestroyActiveObjectsExcept(const std::vector<std:
 void EngineSoftRebootPlatform::LoadSceneAlone(std::string_view sceneName) {
     auto* scenes = Engine::SceneManager::CurrentOrNull();
     if (!scenes) {
-        Engine::Log::Error("[Reboot] No scene manager to load " + std::string(sceneName));
+        ClassLog.Error("No scene manager to load " + std::string(sceneName));
         return;
     }
     scenes->LoadScene(sceneName);

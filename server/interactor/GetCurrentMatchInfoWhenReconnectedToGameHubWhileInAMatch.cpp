@@ -1,19 +1,22 @@
 #include "server/interactor/GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
-#include "contest/interactor/GetGameStatus.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "server/entity/HubRecordsCodec.h"
 #include "server/entity/MatchReconnectedSignal.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/IMatchServiceGateway.h"
 #include "server/gateway/IUserGateway.h"
 #include "server/gateway/MatchServiceGateway.h"
+#include "server/interactor/IGetGameStatus.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor::Communication {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch"};
 
 using Gateway::Communication::MicroServices::GameStatus;
 using Gateway::Communication::MicroServices::HubRecordsCodec;
@@ -25,14 +28,14 @@ constexpr const char* AlreadyResolvedText = "MatchAlreadyResolveForPlayerExcepti
 }  // namespace
 
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::Inject(Engine::Resolver& resolve) {
-    Setup(resolve.Get<Gateway::Communication::MicroServices::GameHubGateway>(), resolve.Get<GetGameStatus>(),
+    Setup(resolve.Get<Gateway::Communication::MicroServices::GameHubGateway>(), resolve.Get<IGetGameStatus>(),
           resolve.Get<IActiveGameInfoGateway>(), resolve.Get<Gateway::IUserGateway>(),
           resolve.Get<MicroServices::IMatchServiceGateway>(), resolve.Get<Tracking::IReportEvent>(),
           Engine::MainLoop::Current().GetScheduler());
 }
 
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::Setup(
-    Gateway::Communication::MicroServices::GameHubGateway& gameHub, GetGameStatus& status,
+    Gateway::Communication::MicroServices::GameHubGateway& gameHub, IGetGameStatus& status,
     IActiveGameInfoGateway& active, Gateway::IUserGateway& user, MicroServices::IMatchServiceGateway& match,
     Tracking::IReportEvent& events, Engine::Scheduler& timers) {
     gameHubGateway = &gameHub;
@@ -63,15 +66,15 @@ void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::Dispose() {
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::CheckStatus() {
     getGameStatus->Get(
         activeGameInfoGateway->Game(),
-        life.Guard([this](const GetGameStatus::GameStatusInfo& info) {
+        life.Guard([this](const IGetGameStatus::GameStatusInfo& info) {
             if (info.GameStatus == GameStatus::Finished || info.PlayerStatus != PlayerStatus::ReconnectedWhileInMatch) {
                 return;
             }
-            Engine::Log::Info("Detected reconnected while in match, is going to request match info");
+            ClassLog.Info("Detected reconnected while in match, is going to request match info");
             RequestMatch();
         }),
         life.Guard([](const std::optional<std::string>& error) {
-            Engine::Log::Error("Error getting game status for the battle after reconnecting: " + error.value_or(""));
+            ClassLog.Error("Error getting game status for the battle after reconnecting: " + error.value_or(""));
         }));
 }
 
@@ -98,11 +101,11 @@ void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::HandleReply(const
     std::string why;
     auto reply = HubRecordsCodec::ReadMatchReconnectedSignalRawResponse(replyText, &why);
     if (!reply) {
-        Engine::Log::Warning("Dropped a ReconnectToMatch reply that could not be read: " + why);
+        ClassLog.Warning("Dropped a ReconnectToMatch reply that could not be read: " + why);
         return;
     }
     if (reply->status == 1) {
-        Engine::Log::Info("Process response and set current match and op info: " + replyText);
+        ClassLog.Info("Process response and set current match and op info: " + replyText);
         std::optional<MatchContextData> context;
         if (reply->payload) {
             context = MatchContextData::From(*reply->payload, &why);
@@ -110,7 +113,7 @@ void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::HandleReply(const
             why = "payload is missing";
         }
         if (!context) {
-            Engine::Log::Warning("Dropped a ReconnectToMatch reply: " + why);
+            ClassLog.Warning("Dropped a ReconnectToMatch reply: " + why);
         } else {
             const auto& user = userGateway->User();
             Gateway::Communication::MicroServices::MatchServiceGateway::SetRelativeData(
@@ -119,24 +122,24 @@ void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::HandleReply(const
             StartRepetition();
         }
     }
-    Engine::Log::Info("Response from signal: " + std::to_string(reply->status) + " " + reply->message.value_or(""));
+    ClassLog.Info("Response from signal: " + std::to_string(reply->status) + " " + reply->message.value_or(""));
 }
 
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::HandleError(const std::string& error) {
     if (error.find(AlreadyResolvedText) != std::string::npos) {
-        Engine::Log::Info("Match already finished when getting match state from reconnectedWhileInMatch");
+        ClassLog.Info("Match already finished when getting match state from reconnectedWhileInMatch");
         onGetMatchAlreadyFinished.OnNext();
         StopRepetition();
         reportEvent->Report("MatchAlreadyResolveForPlayer", TelemetryEventType::Ui);
         return;
     }
-    Engine::Log::Error("ReconnectToMatch failed: " + error);
+    ClassLog.Error("ReconnectToMatch failed: " + error);
 }
 
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::StartRepetition() {
     StopRepetition();
     streamGetStatePeriodically = scheduler->Every(RepeatSeconds, life.Guard([this] {
-        Engine::Log::Info("Will start Request state from periodical stream");
+        ClassLog.Info("Will start Request state from periodical stream");
         RequestMatch();
     }));
 }

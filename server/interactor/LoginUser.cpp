@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/net/IHttpClient.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/IAccountGateway.h"
@@ -12,6 +12,10 @@
 #include "server/gateway/IUserGateway.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"LoginUser"};
+}  // namespace
 
 void LoginUser::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Gateway::IAccountGateway>(), resolve.Get<Gateway::IUserGateway>(),
@@ -89,7 +93,7 @@ void LoginUser::AutomaticLoginFromParams(std::function<void()> onAutoLoginSucces
     // The desktop program's own options ("--frames 100", "--screenshot out.png") are no user and password:
     // signing in with them would bind a made-up account to this install.
     if (arguments[1].starts_with('-') || arguments[2].starts_with('-')) return;
-    Engine::Log::Info("User and password sent by command line parameters");
+    ClassLog.Info("User and password sent by command line parameters");
     Login(arguments[1], arguments[2], std::move(onAutoLoginSuccess), std::move(onAutoLoginFailed), false);
 }
 

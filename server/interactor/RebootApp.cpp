@@ -1,12 +1,16 @@
 #include "server/interactor/RebootApp.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/net/IHttpClient.h"
 #include "server/interactor/EngineSoftRebootPlatform.h"
 #include "telemetry/interactor/IReportEventRebootSafe.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"RebootApp"};
+}  // namespace
 
 using Entity::Telemetry::TelemetryEventType;
 
@@ -67,7 +71,7 @@ void RebootApp::Reboot() {
     }
     reportEventSafe->Report("Reboot", "stack", "No Stack", TelemetryEventType::Ui);
     isRebooting = true;
-    Engine::Log::Info("Reboot");
+    ClassLog.Info("Reboot");
     platform->StopAllAnimations();
 
     auto pending = std::make_shared<Pending>();

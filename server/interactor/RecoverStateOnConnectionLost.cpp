@@ -1,19 +1,21 @@
 #include "server/interactor/RecoverStateOnConnectionLost.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
-#include "contest/interactor/GetGameStatus.h"
-#include "contest/interactor/RecoverLobbyOrGameState.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/interactor/IShowDialog.h"
 #include "server/entity/StatusNames.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/IMatchServiceGateway.h"
+#include "server/interactor/IGetGameStatus.h"
+#include "server/interactor/IRecoverLobbyOrGameState.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"RecoverStateOnConnectionLost"};
 
 using Gateway::Communication::MicroServices::GameStatus;
 using Gateway::Communication::MicroServices::GameStatusInfo;
@@ -25,15 +27,15 @@ using Entity::Telemetry::TelemetryEventType;
 
 void RecoverStateOnConnectionLost::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Gateway::Communication::MicroServices::GameHubGateway>(),
-          resolve.Get<Communication::MicroServices::IMatchServiceGateway>(), resolve.Get<Communication::GetGameStatus>(),
-          resolve.Get<IActiveGameInfoGateway>(), resolve.Get<IShowDialog>(), resolve.Get<RecoverLobbyOrGameState>(),
+          resolve.Get<Communication::MicroServices::IMatchServiceGateway>(), resolve.Get<Communication::IGetGameStatus>(),
+          resolve.Get<IActiveGameInfoGateway>(), resolve.Get<IShowDialog>(), resolve.Get<IRecoverLobbyOrGameState>(),
           resolve.Get<Tracking::IReportEvent>());
 }
 
 void RecoverStateOnConnectionLost::Setup(Gateway::Communication::MicroServices::GameHubGateway& gameHub,
                                          Communication::MicroServices::IMatchServiceGateway& match,
-                                         Communication::GetGameStatus& status, IActiveGameInfoGateway& active,
-                                         IShowDialog& dialog, RecoverLobbyOrGameState& recover,
+                                         Communication::IGetGameStatus& status, IActiveGameInfoGateway& active,
+                                         IShowDialog& dialog, IRecoverLobbyOrGameState& recover,
                                          Tracking::IReportEvent& events) {
     gameHubGateway = &gameHub;
     matchServiceGateway = &match;
@@ -64,11 +66,11 @@ void RecoverStateOnConnectionLost::CheckStatus() {
 }
 
 void RecoverStateOnConnectionLost::SetUpUi(const GameStatusInfo& info) {
-    Engine::Log::Info("Will set up ui for: gameStatus:" + std::string(StatusNames::Of(info.GameStatus)) +
-                      " playerStatus:" + std::string(StatusNames::Of(info.PlayerStatus)));
+    ClassLog.Info("Will set up ui for: gameStatus:" + std::string(StatusNames::Of(info.GameStatus)) +
+                  " playerStatus:" + std::string(StatusNames::Of(info.PlayerStatus)));
     const bool inLobby = info.GameStatus == GameStatus::LobbyOpened || info.GameStatus == GameStatus::Starting;
     if (info.IsContestJoinable && inLobby) {
-        Engine::Log::Info("Setting remaining countdown");
+        ClassLog.Info("Setting remaining countdown");
         return;
     }
     switch (info.PlayerStatus) {
@@ -80,15 +82,14 @@ void RecoverStateOnConnectionLost::SetUpUi(const GameStatusInfo& info) {
             return;
         default: break;
     }
-    const bool cameFromRecovery =
-        recoverLobbyOrGameState->CameFromRecoveryFromGame || recoverLobbyOrGameState->CameFromRecoveryFromLobby;
+    const bool cameFromRecovery = recoverLobbyOrGameState->CameFromRecovery();
     if (info.IsContestJoinable && cameFromRecovery) onRejoiningFromRecovery.OnNext();
 }
 
 void RecoverStateOnConnectionLost::HandleFailure(const std::optional<std::string>& error) {
     const bool networkError = Gateway::ApiCaller::IsNetworkError(error);
-    Engine::Log::Error("Error getting game status for reconnect: " + error.value_or("") +
-                       " - IsNetWorkError: " + (networkError ? "True" : "False"));
+    ClassLog.Error("Error getting game status for reconnect: " + error.value_or("") +
+                   " - IsNetWorkError: " + (networkError ? "True" : "False"));
     if (networkError) return;
     if (error->find("Player status returned empty") != std::string::npos) {
         onDisconnectBeforeLobbyEnd.OnNext();

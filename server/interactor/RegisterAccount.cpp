@@ -1,11 +1,15 @@
 #include "server/interactor/RegisterAccount.h"
 
-#include "contest/entity/GameFlags.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
+#include "frame/entity/GameFlags.h"
 #include "server/gateway/IAccountGateway.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"RegisterAccount"};
+}  // namespace
 
 using Entity::Telemetry::TelemetryEventType;
 
@@ -40,7 +44,7 @@ void RegisterAccount::Register(const std::string& deviceId, const std::string& p
 void RegisterAccount::CheckUniqueUsername(const std::string& username,
                                           std::function<void(const Entity::ValidateDisplayNameResponse&)> onSuccess,
                                           OnError onFailure) {
-    Engine::Log::Info("Checking unique username: " + username);
+    ClassLog.Info("Checking unique username: " + username);
     accountGateway->CheckIfUniqueUsername(username, std::move(onSuccess), std::move(onFailure));
 }
 

@@ -1,12 +1,16 @@
 #include "server/interactor/SimulateLostInternet.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/net/IHttpClient.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/INotificationServiceGateway.h"
 #include "server/interactor/SetHttpTimeouts.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"SimulateLostInternet"};
+}  // namespace
 
 void SimulateLostInternet::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Engine::IHttpClient>(), resolve.Get<SetHttpTimeouts>(),
@@ -25,14 +29,14 @@ void SimulateLostInternet::Setup(Engine::IHttpClient& client, SetHttpTimeouts& t
 
 void SimulateLostInternet::StartSimulatingNoConnection() {
     if (IsLiveBuild) {
-        Engine::Log::Warning("Tried to simulate lost connection in live build. It will be ignored");
+        ClassLog.Warning("Tried to simulate lost connection in live build. It will be ignored");
         return;
     }
 }
 
 void SimulateLostInternet::StopSimulatingNoConnection() {
     if (!isSimulatingNoConnection) return;
-    Engine::Log::Info("Will stop simulating no connection");
+    ClassLog.Info("Will stop simulating no connection");
     http->AbortAll();
     isSimulatingNoConnection = false;
     setHttpTimeouts->SetDefaultTimeouts();

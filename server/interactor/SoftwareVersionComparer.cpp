@@ -2,18 +2,22 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Version"};
+}  // namespace
 
 SoftwareVersionComparer::SoftwareVersionComparer(std::string_view globalVersionString,
                                                  std::string_view localVersionString) {
     auto global = Parse(globalVersionString);
     auto local = Parse(localVersionString);
     if (!global || !local) {
-        Engine::Log::Warning("[Version] Cannot compare the app version \"" + std::string(localVersionString) +
-                             "\" with the allowed version \"" + std::string(globalVersionString) +
-                             "\"; no update is asked for");
+        ClassLog.Warning("Cannot compare the app version \"" + std::string(localVersionString) +
+                         "\" with the allowed version \"" + std::string(globalVersionString) +
+                         "\"; no update is asked for");
         return;
     }
     readable = true;

@@ -1,13 +1,17 @@
 #include "telemetry/delivery/ReportClickEvent.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "frame/delivery/views/UIView.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Delivery::Telemetry {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ReportClickEvent"};
+}  // namespace
 
 void ReportClickEvent::Inject(Engine::Resolver& resolve) {
     reportEvent = resolve.TryGet<Interactor::Tracking::IReportEvent>();
@@ -22,7 +26,7 @@ void ReportClickEvent::Awake() {
     }
     auto* button = GetComponent<Engine::Button>();
     if (!button) {
-        Engine::Log::Error(path + " is missing a Button component.");
+        ClassLog.Error(path + " is missing a Button component.");
         return;
     }
     // Released when the component is destroyed.

@@ -3,12 +3,16 @@
 #include <exception>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
+#include "telemetry/entity/TelemetricDataCodec.h"
 #include "telemetry/interactor/ReportEvent.h"
-#include "telemetry/interactor/TelemetricDataCodec.h"
 
 namespace Korvane::Interactor::Tracking {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ReportEventRebootSafe"};
+}  // namespace
 
 void ReportEventRebootSafe::Inject(Engine::Resolver& resolve) {
     const Engine::IClock* boundClock = resolve.TryGet<Engine::IClock>();
@@ -43,13 +47,13 @@ void ReportEventRebootSafe::Enqueue(const TelemetricData& record) {
     try {
         auto queue = LoadQueue(&error);
         if (!queue) {
-            Engine::Log::Error("Cannot Enqueue: " + error);
+            ClassLog.Error("Cannot Enqueue: " + error);
             return;
         }
         queue->push_back(record);
         SaveQueue(*queue);
     } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("Cannot Enqueue: ") + e.what());
+        ClassLog.Error(std::string("Cannot Enqueue: ") + e.what());
     }
 }
 
@@ -58,7 +62,7 @@ std::optional<TelemetricData> ReportEventRebootSafe::Dequeue() {
     try {
         auto queue = LoadQueue(&error);
         if (!queue) {
-            Engine::Log::Error("Cannot Dequeue: " + error);
+            ClassLog.Error("Cannot Dequeue: " + error);
             return std::nullopt;
         }
         if (queue->empty()) return std::nullopt;
@@ -67,7 +71,7 @@ std::optional<TelemetricData> ReportEventRebootSafe::Dequeue() {
         SaveQueue(*queue);
         return head;
     } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("Cannot Dequeue: ") + e.what());
+        ClassLog.Error(std::string("Cannot Dequeue: ") + e.what());
         return std::nullopt;
     }
 }
@@ -89,7 +93,7 @@ void ReportEventRebootSafe::SaveQueue(const std::vector<TelemetricData>& queue) 
     }
     std::string text = TelemetricDataCodec::WriteQueue(queue);
     preferences->SetString(QueueKey, text);
-    Engine::Log::Info("Save queue " + text);
+    ClassLog.Info("Save queue " + text);
 }
 
 }  // namespace Korvane::Interactor::Tracking

@@ -6,8 +6,8 @@
 #include "engine/core/IClock.h"
 #include "engine/core/Resolver.h"
 #include "engine/prefs/IPreferences.h"
+#include "telemetry/entity/TelemetricData.h"
 #include "telemetry/interactor/IReportEventRebootSafe.h"
-#include "telemetry/interactor/TelemetricData.h"
 
 namespace Korvane::Interactor::Tracking {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "contest/interactor/SetInGameAdvertisingImages.h"
 #include "engine/media/ImageCodec.h"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "contest/gateway/ActiveGameInfoGateway.h"
 #include "contest/gateway/GameMediaGateway.h"
 #include "contest/interactor/GetGameMedia.h"

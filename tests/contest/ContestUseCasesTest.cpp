@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "contest/interactor/DetectPlayerLivesLocally.h"
 #include "contest/interactor/JoinPublicGame.h"
 #include "contest/interactor/SelectHandInBattle.h"
 #include "contest/interactor/UseExtraLife.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "tests/contest/ContestFakes.h"
 #include "tests/server/hubs/HubRig.h"
 #include "tests/support/LogCapture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "contest/gateway/GameEntityOperations.h"
+#include "server/gateway/GameEntityOperations.h"
 #include "contest/interactor/AutoJoinLobbyWhenOpenedFromNotification.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "contest/interactor/RecoverRejoinGameDataLocally.h"
@@ -176,7 +176,7 @@ TEST_F(Recovery, EverySignInResumesAStoredContestLobbyRecordFirst) {
         EXPECT_EQ(scenes, c.resumes ? std::vector<std::string>{"Game"} : std::vector<std::string>{});
         EXPECT_EQ(own.CameFromRecoveryFromLobby, c.resumes && c.fromLobby);
         EXPECT_EQ(own.CameFromRecoveryFromGame, c.resumes && !c.fromLobby);
-        EXPECT_EQ(own.IsRecovering(), c.resumes);
+        EXPECT_EQ(own.CameFromRecovery(), c.resumes);
         EXPECT_EQ(local.base.prefs.HasKey(LobbyKey), c.lobbyAfter != nullptr);
         EXPECT_EQ(local.base.prefs.HasKey(GameKey), c.gameAfter != nullptr);
         if (c.resumes) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "contest/gateway/PublicGamesGateway.h"
 #include "contest/interactor/RetrieveUpcomingPublicGame.h"
 #include "tests/server/hubs/HubRig.h"

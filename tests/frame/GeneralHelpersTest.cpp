@@ -16,7 +16,7 @@
 #include "frame/entity/ColorSheet.h"
 #include "frame/entity/DbPaths.h"
 #include "frame/entity/ExtensionMethods.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "frame/entity/JavaScriptDateConverter.h"
 #include "frame/entity/JsonHelper.h"
 #include "frame/entity/PrioritySorter.h"
@@ -240,7 +240,7 @@ TEST(ProportionValue, WalksTheProportionsAndReportsAShortSum) {
     EXPECT_EQ(ProportionValues::ChooseWith(values, 0.25), 'b');
     std::vector<ProportionValue<char>> short_{ProportionValues::Create(0.5, 'a')};
     EXPECT_EQ(ProportionValues::ChooseWith(short_, 0.7), std::nullopt);
-    EXPECT_TRUE(log.Contains("The proportions in the collection do not add up to 1."));
+    EXPECT_TRUE(log.Contains("[ProportionValue] The proportions in the collection do not add up to 1."));
     EXPECT_TRUE(ProportionValues::ChooseByRandom(values).has_value());
 }
 
@@ -260,7 +260,7 @@ TEST(StreamExtension, LogsEveryValueUntilItsOwnerReleasesIt) {
         stream.OnNext(3);
     }
     stream.OnNext(4);
-    EXPECT_TRUE(log.Contains("<color=#00FFFFFF>Lives</color>: 3"));
+    EXPECT_TRUE(log.Contains("[StreamExtension] <color=#00FFFFFF>Lives</color>: 3"));
     EXPECT_FALSE(log.Contains(": 4"));
 }
 

@@ -62,7 +62,7 @@ TEST(StringExtensions, FirstCharToUpper) {
     EXPECT_EQ(StringExtensions::FirstCharToUpper(std::string("")), std::nullopt);
     EXPECT_EQ(StringExtensions::FirstCharToUpper(std::nullopt), std::nullopt);
     EXPECT_EQ(log.Count(Engine::LogType::Error), 2u);
-    EXPECT_TRUE(log.Contains("There is no first letter"));
+    EXPECT_TRUE(log.Contains("[StringExtensions] There is no first letter"));
 }
 
 TEST(StringExtensions, BoolToStr) {

@@ -64,7 +64,7 @@ TEST(ApplicationSettingsTest, TheServerSwitchIsRememberedButProductionStays) {
     settings->SetCurrentConnectionType(ServerConnectionType::Staging, prefs);
     EXPECT_EQ(prefs.GetString("serverType"), "Staging");
     EXPECT_EQ(settings->CurrentConnectionType(), ServerConnectionType::Production);
-    EXPECT_TRUE(log.Contains("Setting Server to Staging"));
+    EXPECT_TRUE(log.Contains("[Settings] Setting Server to Staging"));
     EXPECT_EQ(log.AllText().find("s3cr3t"), std::string::npos);
 }
 

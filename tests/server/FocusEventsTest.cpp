@@ -56,7 +56,7 @@ TEST_F(FocusEvents, BeforeTheFirstSignInNothingButTheLog) {
     EXPECT_EQ(rig.events.Count(), 0u);
     EXPECT_EQ(rig.loop.Time().TimeScale(), 1);
     EXPECT_TRUE(log.Contains("[Focus] It should sent App lost focus but is ignoring"));
-    EXPECT_TRUE(log.Contains("It should sent App gain focus but is ignoring"));
+    EXPECT_TRUE(log.Contains("[Focus] It should sent App gain focus but is ignoring"));
 }
 
 TEST_F(FocusEvents, SignedInTripToTheBackgroundStopsGameTime) {
@@ -97,7 +97,7 @@ TEST_F(FocusEvents, IgnoringLostFocusKeepsTimeRunningButGainedStillFires) {
 TEST_F(FocusEvents, QuitIsSignalledOnceAndDisposeStopsListening) {
     rig.loop.Loop().RequestQuit();
     EXPECT_EQ(quit.Count(), 1u);
-    EXPECT_TRUE(log.Contains("App will Quit"));
+    EXPECT_TRUE(log.Contains("[Focus] App will Quit"));
     SignIn();
     detect.Dispose();
     Leave();

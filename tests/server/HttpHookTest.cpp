@@ -125,7 +125,7 @@ TEST_F(HttpHook, BodiesOfOtherAnswersTravelAndFailuresAreLoggedByKind) {
     rig.http.FailTimeout(rig.http.Count() - 1);
     EXPECT_TRUE(log.Contains("Res POST Response is null, but request not finished with error https://api.korvane.test/b"));
     EXPECT_FALSE(Correlation());  // no response, no correlation event
-    EXPECT_TRUE(log.Contains("response is null"));
+    EXPECT_TRUE(log.Contains("[HandleHttpEventFromBridge] response is null"));
 }
 
 TEST_F(HttpHook, TelemetryTrafficNeverReportsItself) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "server/gateway/GameStatusServiceGateway.h"
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/interactor/GetServerConfig.h"
@@ -202,7 +202,7 @@ TEST(ServerConfigTest, ClientInfoIsReadForThisPlatformWithOnlyTenantAndCorrelati
     rig.http.Respond(0, 500, R"({"title":"Maintenance window"})");
     rig.http.FailNoResponse(1);
     EXPECT_EQ(failures, (std::vector<std::optional<std::string>>{"Maintenance window", std::nullopt}));
-    EXPECT_TRUE(log.Contains("Error getting server configuration: Maintenance window"));
+    EXPECT_TRUE(log.Contains("[GetServerConfig] Error getting server configuration: Maintenance window"));
     EXPECT_FALSE(gateway.Config());
 }
 

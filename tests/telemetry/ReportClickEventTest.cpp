@@ -59,7 +59,7 @@ TEST_F(ReportClickEventTest, AnObjectWithoutAButtonLogsTheErrorAndStaysInert) {
     BuildScene("nobutton", [&](Engine::Scene&) {
         AddReporter(Engine::GameObject::Create("Panel").CreateChild("Label"));
     });
-    EXPECT_TRUE(log.Contains("Panel/Label is missing a Button component."));
+    EXPECT_TRUE(log.Contains("[ReportClickEvent] Panel/Label is missing a Button component."));
     EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
     EXPECT_EQ(events.Count(), 0u);
 }

@@ -78,10 +78,10 @@ TEST_F(ReportEventRebootSafeTest, QueueSurvivesANewInstance) {
 TEST_F(ReportEventRebootSafeTest, AnUnreadableStoreLosesTheEventQuietlyAndKeepsTheText) {
     prefs.SetString("reportQueue", "{not json");
     EXPECT_NO_THROW(queue.Report("Reboot", "stack", "No Stack", TelemetryEventType::Ui));
-    EXPECT_TRUE(log.Contains("Cannot Enqueue: "));
+    EXPECT_TRUE(log.Contains("[ReportEventRebootSafe] Cannot Enqueue: "));
     EXPECT_EQ(prefs.GetString("reportQueue"), "{not json");
     EXPECT_FALSE(queue.Dequeue());
-    EXPECT_TRUE(log.Contains("Cannot Dequeue: "));
+    EXPECT_TRUE(log.Contains("[ReportEventRebootSafe] Cannot Dequeue: "));
 }
 
 TEST_F(ReportEventRebootSafeTest, ReadsMembersWithoutRegardToCaseAndNullAsEmpty) {

@@ -1,8 +1,8 @@
 #include "frame/delivery/dialog/DialogView.h"
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +15,9 @@
 namespace Korvane::Delivery {
 
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"DialogView"};
+
 constexpr const char* NoStack = "No Stack";
 }
 
@@ -38,7 +41,7 @@ bool DialogView::IsSpinnerShown() const { return buttonWithSpinner != nullptr &&
 
 void DialogView::Show(const std::string& title, const std::string& message, const std::string& buttonLabel,
                       std::function<void()> callback, bool hideOnClick) {
-    Engine::Log::Info("ShowDialog: " + title + ", " + message);
+    ClassLog.Info("ShowDialog: " + title + ", " + message);
     if (buttonWithSpinner != nullptr) buttonWithSpinner->SetActive(false);
     clickCallback = std::move(callback);
     if (titleText != nullptr) titleText->SetText(title);
@@ -86,7 +89,7 @@ void DialogView::Hide() {
     if (root != nullptr) root->SetActive(false);
     shown = false;
     if (!wasShown) return;
-    Engine::Log::Info("ShowDialog: Will hide");
+    ClassLog.Info("ShowDialog: Will hide");
     if (reportEventSafe != nullptr) {
         reportEventSafe->Report("HidePopUp", "stack", NoStack, Entity::Telemetry::TelemetryEventType::Ui);
     }
@@ -102,7 +105,7 @@ void DialogView::AskConfirmation(const std::string& title, const std::string& me
     nativeSubscriptions.Dispose();
     if (nativeAlert == nullptr) {
         // No alert to ask with: answer at once as cancelled, so the caller is not left waiting.
-        Engine::Log::Warning("[DialogView] No native alert available; the question counts as cancelled");
+        ClassLog.Warning("No native alert available; the question counts as cancelled");
         AnswerNativeQuestion(true);
     } else {
         nativeAlert->OnButtonClicked()

@@ -1,8 +1,8 @@
 #include "frame/delivery/dialog/ToastView.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -13,13 +13,17 @@
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/entity/TextIcons.h"
 #include "frame/interactor/IShowDialog.h"
-#include "server/interactor/RebootApp.h"
+#include "frame/interactor/ISoftReboot.h"
 
 namespace Korvane::Delivery {
 
+namespace {
+constexpr Engine::TaggedLog ClassLog{"ToastView"};
+}  // namespace
+
 void ToastView::Inject(Engine::Resolver& resolve) {
     showDialog = resolve.TryGet<Interactor::IShowDialog>();
-    rebootApp = resolve.TryGet<Interactor::RebootApp>();
+    rebootApp = resolve.TryGet<Interactor::ISoftReboot>();
 }
 
 void ToastView::Start() {
@@ -35,7 +39,7 @@ void ToastView::Show(bool positive, const std::optional<std::string>& message) {
     if (!positive && (!message || message->empty())) {
         // A failure without text: the request got no answer.
         if (showDialog == nullptr) {
-            Engine::Log::Error("[ToastView] No dialog to show the connection error with");
+            ClassLog.Error("No dialog to show the connection error with");
             return;
         }
         showDialog->Show(FormatNetworkErrorMessage::Title, FormatNetworkErrorMessage::Format(),
@@ -43,7 +47,7 @@ void ToastView::Show(bool positive, const std::optional<std::string>& message) {
                              if (rebootApp != nullptr) {
                                  rebootApp->Reboot();
                              } else {
-                                 Engine::Log::Error("[ToastView] No soft reboot to retry with");
+                                 ClassLog.Error("No soft reboot to retry with");
                              }
                          }),
                          true);

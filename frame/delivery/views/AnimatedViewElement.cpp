@@ -1,9 +1,13 @@
 #include "frame/delivery/views/AnimatedViewElement.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Resolver.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Delivery::Views {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"AnimatedViewElement"};
+}  // namespace
 
 void AnimatedViewElement::Inject(Engine::Resolver& resolve) {
     if (animationConfig == nullptr) animationConfig = resolve.TryGet<Entity::AnimationConfig>();
@@ -20,9 +24,9 @@ void AnimatedViewElement::Awake() {
     }
 }
 
-void AnimatedViewElement::AnimateIn(int /*index*/) { Engine::Log::Error("Override this method"); }
+void AnimatedViewElement::AnimateIn(int /*index*/) { ClassLog.Error("Override this method"); }
 
-void AnimatedViewElement::AnimateOut(int /*index*/) { Engine::Log::Error("Override this method"); }
+void AnimatedViewElement::AnimateOut(int /*index*/) { ClassLog.Error("Override this method"); }
 
 void AnimatedViewElement::Prepare(Engine::Tween& tween, int index, bool in) const {
     tween.SetDelay(static_cast<double>(settings.delay) * index);

@@ -1,7 +1,7 @@
 #include "frame/delivery/views/UISegue.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -10,6 +10,10 @@
 #include "frame/delivery/views/UIViewLoader.h"
 
 namespace Korvane::Delivery::Views {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"UISegue"};
+}  // namespace
 
 void UISegue::Perform() {
     Engine::MainLoop::Current().GetScheduler().NextFrame([this] { PerformFromMainThread(); }, &Life());
@@ -33,15 +37,15 @@ UIView* UISegue::GetViewByNameInLoadedScenes(std::string_view viewName) {
 void UISegue::PerformFromMainThread() {
     UIView* source = SourceView();
     if (source == nullptr) {
-        Engine::Log::Error("[UISegue] " + Object().Name() + " sits under no view and has no source view set");
+        ClassLog.Error(Object().Name() + " sits under no view and has no source view set");
         return;
     }
     UIView* target = GetViewByNameInLoadedScenes(TargetViewId);
     targetView = target;
     if (target == nullptr && transitionType != TransitionType::dismiss) {
         if (retryAfterLoad) {
-            Engine::Log::Error("[UISegue] No view named '" + TargetViewId + "' in the loaded scenes after loading '" +
-                               TargetViewScene.scenePath + "'");
+            ClassLog.Error("No view named '" + TargetViewId + "' in the loaded scenes after loading '" +
+                           TargetViewScene.scenePath + "'");
             return;
         }
         UIViewLoader::LoadSceneWithView(TargetViewScene, source->StoryboardConfiguration.get(), Life().Guard([this] {

@@ -1,6 +1,6 @@
 #include "frame/delivery/views/UIView.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -11,6 +11,10 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace Korvane::Delivery::Views {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"UIView"};
+}  // namespace
 
 Engine::Camera* UIView::GetCamera() const { return GetComponent<Engine::Camera>(); }
 
@@ -53,7 +57,7 @@ float UIView::ViewWidth() const { return StoryboardConfiguration ? StoryboardCon
 
 void UIView::Start() {
     if (!StoryboardConfiguration) {
-        Engine::Log::Error("Missing Storyboard configuration for view " + Object().Name());
+        ClassLog.Error("Missing Storyboard configuration for view " + Object().Name());
         return;
     }
     SetResolution(StoryboardConfiguration->ScreenResolution(), StoryboardConfiguration->matchWidthScaler);

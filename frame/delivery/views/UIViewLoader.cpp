@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/core/CallbackGuard.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Korvane::Delivery::Views {
 
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"UIViewLoader"};
 
 // Loads started and not yet completed, by path: a second request for a scene that is still loading waits for
 // the same load instead of building the scene twice.
@@ -58,7 +60,7 @@ void UIViewLoader::LoadSceneWithView(const Entity::SceneReference& targetViewSce
                                      const UIStoryboardConfiguration* storyboardConfiguration,
                                      std::function<void()> onLoaded) {
     if (targetViewScene.IsEmpty()) {
-        Engine::Log::Error("Scene path is not valid while loading scene prior to segue perform.");
+        ClassLog.Error("Scene path is not valid while loading scene prior to segue perform.");
         return;
     }
     std::vector<Entity::SceneReference> wanted{targetViewScene};
@@ -75,7 +77,7 @@ void UIViewLoader::LoadSceneWithView(const Entity::SceneReference& targetViewSce
         auto operation = StartOrJoin(scene.scenePath);
         if (!operation) {
             // The build does not hold this scene: the load never starts and the completion never runs.
-            Engine::Log::Error("[UIViewLoader] No load operation for scene '" + scene.scenePath + "'");
+            ClassLog.Error("No load operation for scene '" + scene.scenePath + "'");
             failed = true;
             continue;
         }

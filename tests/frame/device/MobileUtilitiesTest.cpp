@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/media/ImageCodec.h"
-#include "frame/delivery/MobileUtilities.h"
+#include "frame/delivery/device/MobileUtilities.h"
 #include "frame/gateway/IFileChooser.h"
 #include "frame/gateway/MobileUtilitiesDesktopNative.h"
 #include "tests/frame/widgets/WidgetScene.h"
@@ -88,7 +88,7 @@ TEST(MobileUtilitiesScale, FactorBringsTheLongerSideToAtMost500) {
                           {1000, 400, 0.5f},   {0, 0, 1}};
     TestSupport::LogCapture log;
     for (const auto& c : cases) EXPECT_FLOAT_EQ(MobileUtilities::CalculateScaleFactor({c.w, c.h}), c.factor);
-    EXPECT_TRUE(log.Contains("CalculateScaleFactor for 4000x3000"));
+    EXPECT_TRUE(log.Contains("[MobileUtilities] CalculateScaleFactor for 4000x3000"));
 }
 
 TEST_F(MobileUtilitiesTest, GrantedCameraOpensAtOnceWithoutAskingOrWaiting) {

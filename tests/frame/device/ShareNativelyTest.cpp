@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Subject.h"
-#include "frame/delivery/ShareNatively.h"
-#include "frame/delivery/UIFlickerGroup.h"
+#include "frame/delivery/decoration/UIFlickerGroup.h"
+#include "frame/delivery/device/ShareNatively.h"
 #include "frame/entity/CopyTags.h"
 #include "frame/gateway/ClipboardShareSheet.h"
 #include "frame/interactor/IShareFriendCode.h"
@@ -89,7 +89,7 @@ TEST_F(ShareTest, TextIsSharedWithThePlayersNameInPlaceOfItsTagAndTheClipboardSa
     TestSupport::LogCapture log;
     share->Share();
     EXPECT_EQ(clipboard.text, "Play with Mira!");
-    EXPECT_TRUE(log.Contains("Sharing..."));
+    EXPECT_TRUE(log.Contains("[ShareNatively] Sharing..."));
     EXPECT_EQ(toast.shown, std::vector<std::string>{"+share:Copied to the clipboard"});
 
     clipboard.works = false;

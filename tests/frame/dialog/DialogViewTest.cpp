@@ -64,7 +64,7 @@ TEST_F(DialogViewTest, ShowSetsTheTextsTurnsInputOnAndIsRecordedForAfterAReboot)
     EXPECT_EQ(dialog->titleText->GetText(), "Connection error");
     EXPECT_EQ(dialog->messageText->GetText(), "Unable to connect.");
     EXPECT_EQ(dialog->buttonText->GetText(), "Try again");
-    EXPECT_TRUE(frame.logs.Contains("ShowDialog: Connection error, Unable to connect."));
+    EXPECT_TRUE(frame.logs.Contains("[DialogView] ShowDialog: Connection error, Unable to connect."));
     ASSERT_EQ(queue.items.size(), 1u);
     EXPECT_EQ(queue.items[0].eventName, "ShowPopUp: Connection error");
     EXPECT_EQ(queue.items[0].parameterName, "Message");
@@ -83,7 +83,7 @@ TEST_F(DialogViewTest, AHideOnClickButtonHidesFirstThenRunsItsAction) {
     EXPECT_EQ(queue.Names(), (std::vector<std::string>{"ShowPopUp: Title", "HidePopUp"}));
     EXPECT_EQ(queue.items[1].parameterName, "stack");
     EXPECT_EQ(queue.items[1].parameterValue, "No Stack");
-    EXPECT_TRUE(frame.logs.Contains("ShowDialog: Will hide"));
+    EXPECT_TRUE(frame.logs.Contains("[DialogView] ShowDialog: Will hide"));
 
     dialog->Hide();
     EXPECT_EQ(queue.items.size(), 2u) << "hiding a hidden dialog reports nothing";

@@ -250,7 +250,7 @@ TEST_F(AnimatedViewTest, AMissingSettingWarnsAndRunsWithoutTimeOrDelay) {
     auto& part = AddElement<AnimatedViewFade>("Part");
     part.SetAnimationConfig(&empty);
     Ready();
-    EXPECT_TRUE(frame.logs.Contains("Curve setting not detected: Standard"));
+    EXPECT_TRUE(frame.logs.Contains("[AnimationConfig] Curve setting not detected: Standard"));
     EXPECT_FLOAT_EQ(part.Settings().time, 0);
     EXPECT_DOUBLE_EQ(view->OutAnimationSeconds(), 0);
     EXPECT_FLOAT_EQ(empty.GetTime(AnimationType::Old), 0);
@@ -272,7 +272,7 @@ TEST_F(AnimatedViewTest, TheAbstractPartOnlyReportsThatItWasNotOverridden) {
     part.AnimateIn(0);
     part.AnimateOut(0);
     EXPECT_EQ(frame.logs.Count(Engine::LogType::Error), 2u);
-    EXPECT_TRUE(frame.logs.Contains("Override this method"));
+    EXPECT_TRUE(frame.logs.Contains("[AnimatedViewElement] Override this method"));
 }
 
 TEST_F(AnimatedViewTest, CurveSetterAppliesTheSettingToTheAuthoredTweenOrSaysWhereItIsMissing) {

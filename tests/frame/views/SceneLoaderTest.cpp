@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/delivery/SceneLoader.h"
+#include "frame/delivery/views/SceneLoader.h"
 #include "tests/frame/views/FrameScene.h"
 
 namespace FrameTests {
@@ -37,7 +37,7 @@ TEST(SceneLoaderTest, WithoutASceneNameItLogsAndStays) {
     frame.Register("Here", [](Engine::Scene&) { Engine::GameObject::Create("Loader").AddComponent<SceneLoader>().loadOnStart = true; });
     frame.scenes.LoadScene("Here");
     frame.loop.Frames(3);
-    EXPECT_TRUE(frame.logs.Contains("No scene specified to load!"));
+    EXPECT_TRUE(frame.logs.Contains("[SceneLoader] No scene specified to load!"));
     EXPECT_TRUE(frame.scenes.IsLoaded("Here"));
 }
 

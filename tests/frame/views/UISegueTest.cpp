@@ -252,7 +252,8 @@ TEST_F(UISegueTest, WithAnEmptySceneReferenceAMissingTargetOnlyLogs) {
     segue->TargetViewScene = SceneReference{};
     segue->Perform();
     frame.loop.Frames(2);
-    EXPECT_TRUE(frame.logs.Contains("Scene path is not valid while loading scene prior to segue perform."));
+    EXPECT_TRUE(
+        frame.logs.Contains("[UIViewLoader] Scene path is not valid while loading scene prior to segue perform."));
     EXPECT_TRUE(frame.journal.empty());
 }
 

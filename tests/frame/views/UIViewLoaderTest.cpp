@@ -87,7 +87,8 @@ TEST_F(UIViewLoaderTest, ASceneStillLoadingIsNotLoadedTwice) {
 
 TEST_F(UIViewLoaderTest, AnEmptyPathOrASceneOutsideTheBuildNeverCompletes) {
     Load("");
-    EXPECT_TRUE(frame.logs.Contains("Scene path is not valid while loading scene prior to segue perform."));
+    EXPECT_TRUE(
+        frame.logs.Contains("[UIViewLoader] Scene path is not valid while loading scene prior to segue perform."));
     Load("views/Missing");
     frame.loop.Frames(3);
     EXPECT_EQ(completions, 0);

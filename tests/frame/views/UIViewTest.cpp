@@ -56,7 +56,7 @@ TEST_F(UIViewTest, WithoutConfigurationLogsAndStaysAsAuthored) {
     auto& view = frame.AddView("Orphan", nullptr);
     frame.loop.Frames(1);
 
-    EXPECT_TRUE(frame.logs.Contains("Missing Storyboard configuration for view Orphan"));
+    EXPECT_TRUE(frame.logs.Contains("[UIView] Missing Storyboard configuration for view Orphan"));
     EXPECT_TRUE(view.IsVisible());
     EXPECT_TRUE(frame.journal.empty());
 }

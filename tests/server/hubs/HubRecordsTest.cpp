@@ -141,7 +141,7 @@ TEST(HubRecords, RemainingTimeReadsTheSameInEveryLocale) {
         auto data = ReadMatch(Patched([&](json& j) { j["matchContext"]["remainingTime"] = c.raw; }).dump());
         ASSERT_TRUE(data) << c.raw.dump();
         EXPECT_FLOAT_EQ(data->matchContext.remainingTime, c.seconds) << c.raw.dump();
-        EXPECT_EQ(log.Contains("It could not parse time: "), c.warned) << c.raw.dump();
+        EXPECT_EQ(log.Contains("[MatchContextData] It could not parse time: "), c.warned) << c.raw.dump();
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -264,11 +264,12 @@ TEST(SimulateLostInternet, ALiveBuildRefusesTheSimulation) {
     rig.GameHub().RaiseConnected();
     TestSupport::LogCapture log;
     simulate.StartSimulatingNoConnection();
-    EXPECT_TRUE(log.Contains("Tried to simulate lost connection in live build. It will be ignored"));
+    EXPECT_TRUE(
+        log.Contains("[SimulateLostInternet] Tried to simulate lost connection in live build. It will be ignored"));
     EXPECT_FALSE(simulate.IsSimulatingNoConnection());
     EXPECT_DOUBLE_EQ(rig.GameHub().ServerTimeout(), 15);
     simulate.StopSimulatingNoConnection();  // nothing runs: nothing to stop
-    EXPECT_FALSE(log.Contains("Will stop simulating no connection"));
+    EXPECT_FALSE(log.Contains("[SimulateLostInternet] Will stop simulating no connection"));
 }
 
 }  // namespace
