@@ -3,13 +3,17 @@
 #include <system_error>
 
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/Redaction.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/media/PictureFile.h"
 #include "server/gateway/UrlDownload.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"GameMediaGateway"};
+}  // namespace
 
 void GameMediaGateway::Inject(Engine::Resolver& resolve) { Setup(resolve.Get<UrlDownload>()); }
 
@@ -42,23 +46,23 @@ void GameMediaGateway::RetrieveImageMedia(const std::string& url, std::function<
         if (callback) callback(std::move(picture));
     };
     if (url.empty()) {
-        Engine::Log::Warning("Media image is empty");
+        ClassLog.Warning("Media image is empty");
         answer(nullptr);
         return;
     }
     const std::string shown = Engine::Redaction::MaskAddress(url);
     if (!UrlDownload::IsWebAddress(url)) {
-        Engine::Log::Error("Media image not downloaded due to wrong url format - " + shown);
+        ClassLog.Error("Media image not downloaded due to wrong url format - " + shown);
         answer(nullptr);
         return;
     }
     if (IsMediaCachedForId(url)) {
-        Engine::Log::Info("Loading locally saved media image. " + shown);
+        ClassLog.Info("Loading locally saved media image. " + shown);
         if (auto picture = Engine::PictureFile::Load(CacheFileFor(url))) {
             answer(std::move(picture));
             return;
         }
-        Engine::Log::Warning("Locally saved media image could not be read, downloading it again. " + shown);
+        ClassLog.Warning("Locally saved media image could not be read, downloading it again. " + shown);
     }
     UrlDownload::Limits limits;
     limits.maxBytes = MaxBytes;
@@ -76,7 +80,7 @@ void GameMediaGateway::Store(const std::string& url, const Engine::Texture& pict
     const auto file = CacheFileFor(url);
     std::filesystem::create_directories(file.parent_path(), ec);
     if (!png || !Engine::PictureFile::WriteBytes(file, *png)) {
-        Engine::Log::Warning("Media image could not be saved locally: " + Engine::Redaction::MaskAddress(url));
+        ClassLog.Warning("Media image could not be saved locally: " + Engine::Redaction::MaskAddress(url));
     }
 }
 

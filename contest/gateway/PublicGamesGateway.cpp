@@ -1,13 +1,17 @@
 #include "contest/gateway/PublicGamesGateway.h"
 
 #include "server/entity/GameInfoEntityCodec.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scheduler.h"
 #include "engine/net/IHttpClient.h"
 #include "server/gateway/ApiCaller.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"PublicGamesGateway"};
+}  // namespace
 
 void PublicGamesGateway::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<ApiCaller>(), Engine::MainLoop::Current().GetScheduler());
@@ -49,7 +53,7 @@ void PublicGamesGateway::Fetch(OnRetrieved callback) {
                 sent, response,
                 [&game](const Engine::HttpResponse& answer) { game = Entity::GameInfoEntityCodec::ReadText(answer.body); },
                 [](const std::optional<std::string>& error) {
-                    Engine::Log::Warning("Error getting gameInfoEntity: " + error.value_or(""));
+                    ClassLog.Warning("Error getting gameInfoEntity: " + error.value_or(""));
                 });
             if (callback) callback(game);
         }));

@@ -1,8 +1,12 @@
 #include "contest/interactor/AutoJoinLobbyWhenOpenedFromNotification.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"AutoJoin"};
+}  // namespace
 
 void AutoJoinLobbyWhenOpenedFromNotification::OnJoinablePublicGameSetUp(const Entity::GameInfoEntity& game,
                                                                         const std::function<void()>& callback) {
@@ -18,7 +22,7 @@ void AutoJoinLobbyWhenOpenedFromNotification::Take(const char* log, const Entity
                                                    const std::function<void()>& callback) {
     if (!hasToAutoJoin) return;
     hasToAutoJoin = false;
-    Engine::Log::Info(log + game.Id().ToString());
+    ClassLog.Info(log + game.Id().ToString());
     if (callback) callback();
 }
 

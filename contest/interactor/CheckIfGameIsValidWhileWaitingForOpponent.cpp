@@ -5,7 +5,7 @@
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/IShowStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scheduler.h"
 #include "frame/interactor/IShowDialog.h"
@@ -13,6 +13,10 @@
 #include "server/gateway/ApiCaller.h"
 
 namespace Korvane::Interactor::Game {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"WaitingForOpponent"};
+}  // namespace
 
 void CheckIfGameIsValidWhileWaitingForOpponent::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Communication::GetGameStatus>(), resolve.Get<IShowStatus>(),
@@ -48,18 +52,18 @@ void CheckIfGameIsValidWhileWaitingForOpponent::Dispose() {
 void CheckIfGameIsValidWhileWaitingForOpponent::Check() {
     const auto game = activeGame->Game();
     if (!Gateway::GameEntityOperations::IsValid(game)) return;
-    Engine::Log::Warning("In Finding opponent more than 7 seconds");
+    ClassLog.Warning("In Finding opponent more than 7 seconds");
     getGameStatus->Get(
         game,
         life.Guard([this](const Communication::GetGameStatus::GameStatusInfo& info) {
             if (info.IsContestJoinable) return;
-            Engine::Log::Info("Was looking for opponent but game is not longer valid. It will reboot");
+            ClassLog.Info("Was looking for opponent but game is not longer valid. It will reboot");
             OfferReboot("Error 57", "Error verifying player status: " +
                                         std::string(Gateway::Communication::MicroServices::StatusNames::Of(info.GameStatus)));
         }),
         life.Guard([this](const std::optional<std::string>& error) {
             const bool network = Gateway::ApiCaller::IsNetworkError(error);
-            Engine::Log::Error("Error getting game status for validate game while looking for opponent: " +
+            ClassLog.Error("Error getting game status for validate game while looking for opponent: " +
                                error.value_or("") + " isNetworkError:" + (network ? "True" : "False"));
             if (network) return;
             OfferReboot("Error 239", "Error verifying player error: " + error.value_or(""));

@@ -1,13 +1,17 @@
 #include "contest/interactor/DetectGameInactivity.h"
 
 #include "contest/interactor/GetGameStatus.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scheduler.h"
 #include "server/gateway/IMatchServiceGateway.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor::Game {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"DetectInactivity"};
+}  // namespace
 
 using Gateway::Communication::MicroServices::MatchContextData;
 using Gateway::Communication::MicroServices::PlayerStatus;
@@ -33,11 +37,11 @@ void DetectGameInactivity::Initialize() {
     disposables.Add(getGameStatus->OnGotPlayerStatus().Subscribe([this](const PlayerStatus& status) {
         if (gameHasFinished) return;
         if (status == PlayerStatus::GameOver || status == PlayerStatus::Winner) {
-            Engine::Log::Warning("[DetectInactivity] Ending tracking due to player status gameover or winner.");
+            ClassLog.Warning("Ending tracking due to player status gameover or winner.");
             EndTrackingDueToGameFinish();
             return;
         }
-        Engine::Log::Warning("[DetectInactivity] In-game recover, resetting timer.");
+        ClassLog.Warning("In-game recover, resetting timer.");
         Arm();
     }));
     disposables.Add(match->OnGameEliminated().Subscribe([this](uint32_t) { EndTrackingDueToGameFinish(); }));
@@ -61,7 +65,7 @@ void DetectGameInactivity::Arm() {
 }
 
 void DetectGameInactivity::Fire() {
-    Engine::Log::Warning("[DetectInactivity] Inactivity detected.");
+    ClassLog.Warning("Inactivity detected.");
     reportEvent->Report(std::string("Inactivity detected."), Entity::Telemetry::TelemetryEventType::Ui);
     onInactivityDetected.OnNext(Engine::Unit{});
 }

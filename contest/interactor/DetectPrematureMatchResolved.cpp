@@ -2,13 +2,17 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scheduler.h"
 #include "server/gateway/IMatchServiceGateway.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor::Game {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"DetectPrematureMatchResolved"};
+}  // namespace
 
 using Entity::Telemetry::TelemetryEventType;
 using Gateway::Communication::MicroServices::MatchContextData;
@@ -45,7 +49,7 @@ void DetectPrematureMatchResolved::Initialize() {
             return;
         }
         timerStream.Dispose();
-        Engine::Log::Error("MatchId mismatch when comparing matchFound and matchStateChanged on DetectPrematureMatchResolved");
+        ClassLog.Error("MatchId mismatch when comparing matchFound and matchStateChanged on DetectPrematureMatchResolved");
     }));
 }
 
@@ -57,12 +61,12 @@ void DetectPrematureMatchResolved::Dispose() {
 
 void DetectPrematureMatchResolved::Finish() {
     const std::string elapsed = InvariantText(timeCount);
-    Engine::Log::Info("MatchStateChanged, Time since MatchFound: " + elapsed);
+    ClassLog.Info("MatchStateChanged, Time since MatchFound: " + elapsed);
     reportEvent->Report(std::string("MatchResolvedTimeSinceMatchFound"), std::string("ElapsedTime"), elapsed,
                         TelemetryEventType::Ui);
     timerStream.Dispose();
     if (timeCount < AlertIfMatchGotResolvedInLessThanSeconds) {
-        Engine::Log::Info("MatchResolvedTooEarly");
+        ClassLog.Info("MatchResolvedTooEarly");
         onMatchResolvedTooEarly.OnNext(timeCount);
         reportEvent->Report(std::string("MatchResolvedTooEarly"), std::string("ElapsedTime"), elapsed,
                             TelemetryEventType::Ui);

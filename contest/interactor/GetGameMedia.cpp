@@ -2,10 +2,14 @@
 
 #include "server/gateway/IActiveGameInfoGateway.h"
 #include "contest/gateway/IGameMediaGateway.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/Redaction.h"
 
 namespace Korvane::Interactor {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"GetGameMedia"};
+}  // namespace
 
 void GetGameMedia::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Gateway::IGameMediaGateway>(), resolve.Get<IActiveGameInfoGateway>());
@@ -47,7 +51,7 @@ bool GetGameMedia::HasDashboardCoverImage(const std::optional<Entity::GameInfoEn
 void GetGameMedia::Get(const std::string& url, SpriteCallback callback) {
     gameMediaGateway->RetrieveImageMedia(url, [url, callback = std::move(callback)](Engine::TexturePtr picture) {
         if (!picture) {
-            Engine::Log::Warning("Media image retrieved is null: " + Engine::Redaction::MaskAddress(url));
+            ClassLog.Warning("Media image retrieved is null: " + Engine::Redaction::MaskAddress(url));
             if (callback) callback(nullptr);
             return;
         }

@@ -4,7 +4,6 @@
 
 #include "server/gateway/GameEntityOperations.h"
 #include "server/gateway/IActiveGameInfoGateway.h"
-#include "engine/core/Log.h"
 #include "engine/core/TaggedLog.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene/SceneManager.h"
@@ -110,7 +109,7 @@ void RecoverLobbyOrGameState::Record(const char* key, const char* failure) {
     try {
         text = GameEntityOperations::Serialize(*game);
     } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string(failure) + " " + e.what());
+        ClassLog.Warning(std::string(failure) + " " + e.what());
         return;
     }
     preferences->SetString(key, text);
@@ -119,7 +118,7 @@ void RecoverLobbyOrGameState::Record(const char* key, const char* failure) {
 
 void RecoverLobbyOrGameState::OnJoinError(const std::string& error) {
     if (error.find("Current state: Negotiating") != std::string::npos) {
-        Engine::Log::Info("Joined while Hub in 'Negotiating' state. It will not reboot. error: " + error);
+        ClassLog.Info("Joined while Hub in 'Negotiating' state. It will not reboot. error: " + error);
         return;
     }
     ResetAndReboot();
@@ -130,7 +129,7 @@ void RecoverLobbyOrGameState::CheckRecovery() {
         Tagged("It needs to recover, last state was joined to lobby (in countdown)");
         const auto game = GameEntityOperations::Deserialize(preferences->GetString(LobbyDataForRecoverKey));
         if (!GameEntityOperations::IsValid(game)) {
-            Engine::Log::Warning("Invalid gameInfo when try to recover from lobby");
+            ClassLog.Warning("Invalid gameInfo when try to recover from lobby");
             return;
         }
         Resume(*game, true);
@@ -140,7 +139,7 @@ void RecoverLobbyOrGameState::CheckRecovery() {
         Tagged("It needs to recover, last state was game started");
         const auto game = GameEntityOperations::Deserialize(preferences->GetString(GameStartedDataForRecoverKey));
         if (!GameEntityOperations::IsValid(game)) {
-            Engine::Log::Warning("Invalid gameInfo when try to recover from game");
+            ClassLog.Warning("Invalid gameInfo when try to recover from game");
             return;
         }
         Resume(*game, false);

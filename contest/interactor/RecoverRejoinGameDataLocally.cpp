@@ -1,10 +1,14 @@
 #include "contest/interactor/RecoverRejoinGameDataLocally.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/prefs/IPreferences.h"
 #include "server/gateway/IMatchServiceGateway.h"
 
 namespace Korvane::Interactor::Game {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Rejoin"};
+}  // namespace
 
 using Gateway::Communication::MicroServices::MatchContextData;
 
@@ -37,7 +41,7 @@ void RecoverRejoinGameDataLocally::Recover() {
     auto data = Read(preferences->GetString(CachedGameDataKey));
     preferences->DeleteKey(CachedGameDataKey);
     if (!data) {
-        Engine::Log::Warning("[Rejoin] Stored game data could not be read; nothing to replay");
+        ClassLog.Warning("Stored game data could not be read; nothing to replay");
         return;
     }
     onRecoveredGameData.OnNext(*data);

@@ -4,7 +4,7 @@
 
 #include "server/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/DataFolder.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/Redaction.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/media/PictureFile.h"
@@ -13,6 +13,10 @@
 #include "server/gateway/UrlDownload.h"
 
 namespace Korvane::Interactor::Communication {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"Advertising"};
+}  // namespace
 
 void SetInGameAdvertisingImages::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<IActiveGameInfoGateway>(), resolve.Get<Gateway::IUrlDownload>(), resolve.Get<Engine::IPreferences>());
@@ -59,7 +63,7 @@ void SetInGameAdvertisingImages::Update() {
     } else if (Gateway::UrlDownload::IsWebAddress(url)) {
         download->GetPicture(url, MaxBytes, life.Guard([this, url](Engine::TexturePtr picture) {
             if (!picture) {
-                Engine::Log::Warning("Promotional picture not downloaded: " + Engine::Redaction::MaskAddress(url));
+                ClassLog.Warning("Promotional picture not downloaded: " + Engine::Redaction::MaskAddress(url));
                 return;
             }
             auto png = Engine::ImageCodec::EncodePng(*picture);
@@ -68,12 +72,12 @@ void SetInGameAdvertisingImages::Update() {
             if (png && Engine::PictureFile::WriteBytes(File(), *png)) {
                 preferences->SetString(MarketingUrlKey, url);
             } else {
-                Engine::Log::Warning("Promotional picture could not be saved locally");
+                ClassLog.Warning("Promotional picture could not be saved locally");
             }
             SetAdvertisement(Engine::Sprite::FromTexture(picture));
         }));
     } else {
-        Engine::Log::Warning("Invalid url for promotional picture: " + Engine::Redaction::MaskAddress(url));
+        ClassLog.Warning("Invalid url for promotional picture: " + Engine::Redaction::MaskAddress(url));
     }
 
     const std::string finished = media ? media->GameFinishedImageUrl : std::string();

@@ -3,12 +3,16 @@
 #include <span>
 
 #include "engine/core/AsciiText.h"
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/Redaction.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/net/IHttpClient.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"UrlDownload"};
+}  // namespace
 
 void UrlDownload::Inject(Engine::Resolver& resolve) { Setup(resolve.Get<Engine::IHttpClient>()); }
 
@@ -22,7 +26,7 @@ bool UrlDownload::IsWebAddress(std::string_view url) {
 void UrlDownload::GetPicture(const std::string& url, int64_t maxBytes,
                              std::function<void(Engine::TexturePtr)> callback) {
     if (!IsWebAddress(url)) {
-        Engine::Log::Warning("Invalid url for avatar: " + Engine::Redaction::MaskAddress(url));
+        ClassLog.Warning("Invalid url for avatar: " + Engine::Redaction::MaskAddress(url));
         if (callback) callback(nullptr);
         return;
     }
@@ -47,7 +51,7 @@ void UrlDownload::Attempt(std::string url, Limits limits, int attempt,
                 if (callback) callback(std::move(picture));
             };
             if (request.byteCapExceeded) {
-                Engine::Log::Warning(limits.tooBigMessage + Engine::Redaction::MaskAddress(url));
+                ClassLog.Warning(limits.tooBigMessage + Engine::Redaction::MaskAddress(url));
                 done(nullptr);
                 return;
             }
@@ -56,7 +60,7 @@ void UrlDownload::Attempt(std::string url, Limits limits, int attempt,
                 if (attempt >= Attempts) {
                     const std::string error = response ? std::to_string(response->statusCode) + " " + response->reason
                                                        : request.error;
-                    Engine::Log::Error("[UrlDownload] " + Engine::Redaction::MaskAddress(url) + " failed: " + error);
+                    ClassLog.Error(Engine::Redaction::MaskAddress(url) + " failed: " + error);
                     done(nullptr);
                 } else {
                     Attempt(url, limits, attempt + 1, callback);
