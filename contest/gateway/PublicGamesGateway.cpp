@@ -4,8 +4,9 @@
 #include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scheduler.h"
-#include "engine/net/IHttpClient.h"
 #include "server/gateway/ApiCaller.h"
+#include "server/gateway/MicroService.h"
+#include "server/gateway/RestRequest.h"
 
 namespace Korvane::Gateway {
 
@@ -40,23 +41,16 @@ void PublicGamesGateway::RetrieveComingUp(OnRetrieved callback) {
 }
 
 void PublicGamesGateway::Fetch(OnRetrieved callback) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Get;
-    request.url = apiCaller->GetUriByMicroServiceAndPath("game-service", "Game/nextgameinfo");
-    apiCaller->AddDefaultHeadersToRequest(request, true);
-    apiCaller->Http().Send(
-        std::move(request),
-        life.Guard([this, callback = std::move(callback)](const Engine::HttpRequest& sent,
-                                                          const Engine::HttpResponse* response) {
-            std::optional<Entity::GameInfoEntity> game;
-            apiCaller->CheckToken(
-                sent, response,
-                [&game](const Engine::HttpResponse& answer) { game = Entity::GameInfoEntityCodec::ReadText(answer.body); },
-                [](const std::optional<std::string>& error) {
-                    ClassLog.Warning("Error getting gameInfoEntity: " + error.value_or(""));
-                });
-            if (callback) callback(game);
-        }));
+    RestRequest(*apiCaller, Engine::HttpMethod::Get, MicroService::Game, "Game/nextgameinfo", RestRequest::Headers::PlayerPublic)
+        .Send(
+            life,
+            [callback](const Engine::HttpResponse& answer) {
+                if (callback) callback(Entity::GameInfoEntityCodec::ReadText(answer.body));
+            },
+            [callback](const std::optional<std::string>& error) {
+                ClassLog.Warning("Error getting gameInfoEntity: " + error.value_or(""));
+                if (callback) callback(std::nullopt);
+            });
 }
 
 }  // namespace Korvane::Gateway

@@ -38,11 +38,13 @@ std::string Seconds(double value) { return Engine::Json::NumberText(value); }
 BaseServiceGateway::BaseServiceGateway(std::string serviceName, std::string serviceHub)
     : serviceName(std::move(serviceName)),
       serviceHub(std::move(serviceHub)),
-      tag("[" + Capitalized(this->serviceName) + " Hub] ") {}
+      // Appended rather than prefixed: GCC 12 misreads a literal put before a temporary as overlapping copies.
+      tag(std::string("[").append(Capitalized(this->serviceName)).append(" Hub] ")) {}
 
 BaseServiceGateway::~BaseServiceGateway() {
     // Quietly: the connections go with the gateway and nobody is left to hear their events.
     life.End();
+    slowConnectionCheck.Dispose();
     disposables.Dispose();
     for (auto& entry : attached) {
         for (auto& s : entry.subscriptions) s.Dispose();
@@ -119,7 +121,9 @@ void BaseServiceGateway::Connect(const std::optional<std::string>& gameId, bool 
     Attach(connection);
     LogInfo("Starting connection. pingTimeOut: " + Seconds(pingTimeOut) + " pingInterval:" + Seconds(pingInterval));
     connection->StartConnect();
-    disposables.Add(loop->GetScheduler().EveryFrame(life.Guard([this] { CheckSlowConnection(); }), nullptr));
+    // One check watches the current connection: a reconnection replaces it instead of adding another.
+    slowConnectionCheck.Dispose();
+    slowConnectionCheck = loop->GetScheduler().EveryFrame(life.Guard([this] { CheckSlowConnection(); }), nullptr);
 }
 
 void BaseServiceGateway::Attach(const std::shared_ptr<Engine::IHubConnection>& connection) {
@@ -228,6 +232,7 @@ void BaseServiceGateway::CloseConnection() {
 }
 
 void BaseServiceGateway::Dispose() {
+    slowConnectionCheck.Dispose();
     disposables.Dispose();
     CloseConnection();
 }

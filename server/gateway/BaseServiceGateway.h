@@ -10,6 +10,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Resolver.h"
 #include "engine/core/Subject.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Unit.h"
 #include "engine/net/IHubConnection.h"
 #include "server/entity/HubConnectionState.h"
@@ -117,6 +118,8 @@ private:
     Engine::IHubConnectionFactory* connections = nullptr;
 
     std::shared_ptr<Engine::IHubConnection> hub;
+    // The per-frame slow-connection check of the current connection.
+    Engine::Subscription slowConnectionCheck;
     // Every connection object made and not yet ended, with the gateway's handlers on it.
     std::vector<Attached> attached;
 

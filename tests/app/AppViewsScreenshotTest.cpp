@@ -10,6 +10,7 @@
 #include "frame/interactor/IShowDialog.h"
 #include "frame/interactor/IShowToast.h"
 #include "tests/app/ClientSceneFixture.h"
+#include "tests/support/OutputFolder.h"
 
 namespace SceneTests {
 namespace {
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(empty);
     }
     std::filesystem::path Save(const char* name) {
-        auto file = std::filesystem::temp_directory_path() / name;
+        auto file = TestSupport::OutputFile(name);
         EXPECT_TRUE(window.SaveScreenshot(file));
         std::printf("screenshot: %s\n", file.c_str());
         return file;
@@ -78,7 +79,7 @@ TEST_F(AppViewsScreenshotTest, TheToastHangsFromTheTopWithItsIconAndText) {
     EXPECT_GT(top.painted, top.total / 2) << "the panel covers most of the top band";
     EXPECT_GT(top.colours, 20u) << "panel, text and icon";
     EXPECT_EQ(rest.painted, 0);
-    Save("korvane-toast.png");
+    Save("toast.png");
 
     client.loop.Step(3.5);
     auto gone = window.Capture();
@@ -96,7 +97,7 @@ TEST_F(AppViewsScreenshotTest, TheConnectionErrorDialogCoversTheScreen) {
     RegionStats window = Inspect(*frame, 80, 300, 460, 660, background);
     EXPECT_EQ(corner.painted, corner.total) << "the backdrop dims everything";
     EXPECT_GT(window.colours, 20u) << "panel, title, message and button";
-    Save("korvane-connection-error.png");
+    Save("connection-error.png");
 }
 
 }  // namespace

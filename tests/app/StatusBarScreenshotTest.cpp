@@ -13,6 +13,7 @@
 #include "engine/window/Window.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "tests/app/ClientSceneFixture.h"
+#include "tests/support/OutputFolder.h"
 #include "tests/support/StreamRecorder.h"
 
 namespace SceneTests {
@@ -149,8 +150,8 @@ protected:
     }
     void TearDown() override { window.reset(); }
     void Save(const std::string& name) {
-        auto file = std::filesystem::temp_directory_path() /
-                    (name + "-" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second) + ".png");
+        auto file = TestSupport::OutputFile("status-" + name + "-" + std::to_string(GetParam().first) + "x" +
+                                            std::to_string(GetParam().second) + ".png");
         EXPECT_TRUE(window->SaveScreenshot(file));
         std::printf("screenshot: %s\n", file.c_str());
     }
@@ -169,7 +170,7 @@ TEST_P(StatusBarScreenshotTest, BothTextsInTheirBandNearTheTop) {
     EXPECT_NEAR(small.rows, 126 * scale, 3);
     EXPECT_LT(small.top, GetParam().second / 4);
     EXPECT_EQ(bar->text->VisibleText(), "Finding Opponent");
-    Save("korvane-status-finding");
+    Save("finding");
 
     client.loop.Step(6.5);
     auto second = window->Capture();
@@ -177,7 +178,7 @@ TEST_P(StatusBarScreenshotTest, BothTextsInTheirBandNearTheTop) {
     EXPECT_NEAR(grown.rows, 192 * scale, 3);
     EXPECT_EQ(grown.top, small.top);  // grows downwards from its top edge
     EXPECT_EQ(bar->text->VisibleText(), "Still waiting for others to finish their battle");
-    Save("korvane-status-still-waiting");
+    Save("still-waiting");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StatusBarScreenshotTest,

@@ -263,13 +263,12 @@ TEST_F(HttpLifecycleTest, ACallbackMaySendCancelOrDestroyTheClient) {
 }
 
 TEST_F(HttpLifecycleTest, PictureDownloadEnforcesItsByteCapWhileTheAnswerRuns) {
-    // 200,000 bytes in 16 KiB pieces, and the answer is then held open: only the cap can end it. The pieces
-    // come 20 ms apart, so that a frame sees the transfer running even on a loaded machine.
+    // 200,000 bytes in 16 KiB pieces, and the answer is then held open: only the cap can end it.
     server().Script({{"path", "/big.png"},
                      {"status", 200},
                      {"bodySize", 200000},
                      {"chunkBytes", 16384},
-                     {"intervalMs", 20},
+                     {"intervalMs", 20},  // slow enough that frames see it run
                      {"hold", true},
                      {"headers", {{"Content-Type", "image/png"}}}});
     server().Script({{"path", "/small.png"}, {"status", 200}, {"bodySize", 5000}});
