@@ -39,7 +39,7 @@ void BuildGame(Engine::Scene& scene) {
     auto& installer = SceneContext::Create(scene).Object().AddComponent<GameInstaller>();
     installer.audioGameConfig = GameScene::MakeGameAudio();
     installer.gameSpriteConfig = GameScene::MakeGameSprites();
-    GameScene::Build(scene);
+    installer.statusBar = GameScene::Build(scene).statusBar;
 }
 
 void BuildRoot(Engine::GameObject& root) {

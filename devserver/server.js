@@ -108,6 +108,8 @@ async function main() {
   const servers = [main, plain, controlServer, untrusted, wrongHost];
   const [port, httpPort, controlPort, untrustedPort, wrongHostPort] = await Promise.all(servers.map(listen));
 
+  ctx.publicBase = `${options.http ? 'http' : 'https'}://127.0.0.1:${port}`;
+
   let stopping = false;
   const stop = (why) => {
     if (stopping) return;

@@ -2,9 +2,19 @@
 
 #include <memory>
 
+#include "contest/delivery/StatusBar.h"
 #include "engine/media/GeneratedArt.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "frame/entity/AudioGameConfig.h"
 #include "frame/entity/GameSpriteConfig.h"
+#include "scenes/SceneLayout.h"
 
 namespace Korvane::Scenes {
 
@@ -49,8 +59,40 @@ std::shared_ptr<Entity::AudioGameConfig> GameScene::MakeGameAudio() {
     return std::make_shared<Entity::AudioGameConfig>(Entity::AudioGameConfig::Default());
 }
 
-void GameScene::Build(Engine::Scene& /*scene*/) {
-    // The contest's screens, its tension overlay and status bar join here.
+Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::Scene& scene) {
+    using L = SceneLayout;
+    Engine::GameObject& root = scene.CreateRoot("BattleStatus");
+    root.AddComponent<Engine::Camera>().SetDepth(StatusBarDepth);
+    Engine::GameObject& canvasObject = root.CreateChild("UICanvas", Engine::TransformKind::Rect);
+    canvasObject.AddComponent<Engine::Canvas>();
+    auto& scaler = canvasObject.AddComponent<Engine::CanvasScaler>();
+    scaler.SetMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080, 1920});
+    scaler.SetMatchWidthOrHeight(0);
+    Engine::GameObject& object = L::Place(canvasObject, "StatusBar", {0.5f, 1}, Delivery::Game::StatusBar::NormalSize,
+                                          {0, -260});
+    object.AddComponent<Engine::CanvasGroup>().SetAlpha(0);
+    L::AddImage(object, Engine::GeneratedArt::Panel(Engine::PanelStyle::PanelDark)).SetRaycastTarget(false);
+    Engine::GameObject& label = L::Fill(object, "Text", 24);
+    label.GetRectTransform()->Stretch(24, 40, 24, 16);
+    auto& text = L::AddText(label, "", L::BodySize, L::Paper, true);
+    // The progress indicator: a short bar along the bottom edge while an opponent is being found.
+    Engine::GameObject& indicator = L::Place(object, "BouncyBar", {0.5f, 0}, {300, 14}, {0, 22});
+    L::AddImage(indicator, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary)).SetRaycastTarget(false);
+    indicator.SetActive(false);
+    auto& bar = object.AddComponent<Delivery::Game::StatusBar>();
+    bar.text = &text;
+    bar.rectTransform = object.GetRectTransform();
+    bar.bouncyBarInProgressIndicator = &indicator;
+    return bar;
+}
+
+GameScene::Views GameScene::Build(Engine::Scene& scene) {
+    // The battle screen takes the status bar into its layout when it comes; the contest's screens and the
+    // tension overlay join here.
+    Views views;
+    views.statusBar = &BuildStatusBar(scene);
+    return views;
 }
 
 }  // namespace Korvane::Scenes

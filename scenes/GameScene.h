@@ -8,12 +8,23 @@ struct AudioGameConfig;
 class GameSpriteConfig;
 }  // namespace Korvane::Entity
 
+namespace Korvane::Delivery::Game {
+class StatusBar;
+}
+
 namespace Korvane::Scenes {
 
 // "Game": the contest scene (lobby, battle and end screens), with its singles and sound and sprite assets.
 class GameScene {
 public:
-    static void Build(Engine::Scene& scene);
+    // The scene objects the scene's installer binds.
+    struct Views {
+        Delivery::Game::StatusBar* statusBar = nullptr;
+    };
+    static Views Build(Engine::Scene& scene);
+    // The battle screen's status bar on a canvas of its own, hidden until shown.
+    static Delivery::Game::StatusBar& BuildStatusBar(Engine::Scene& scene);
+    static constexpr float StatusBarDepth = 40;
     // The contest's pictures, from the app's own drawn art, and its sound clips.
     static std::shared_ptr<Entity::GameSpriteConfig> MakeGameSprites();
     static std::shared_ptr<Entity::AudioGameConfig> MakeGameAudio();

@@ -3,6 +3,7 @@
 
 #include "app/installers/BindingRow.h"
 #include "frame/delivery/installers/Installer.h"
+#include "contest/gateway/PublicGamesGateway.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 
 namespace Korvane::Delivery::Installers {
@@ -17,7 +18,7 @@ public:
     std::vector<BindingRow> Rows() {
         return {
             Pending("RefreshPrizesOnPublicGameRetrieved"),
-            Pending("PublicGamesGateway"),  // IPublicGamesGateway
+            Single<Gateway::PublicGamesGateway, Gateway::IPublicGamesGateway>(),
             Single<Interactor::RefreshAccountDataOnDashLoad>(),
             Pending("RefreshPrizesOnDashLoad"),
             Pending("TrackDashboardEvents"),

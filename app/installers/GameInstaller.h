@@ -3,6 +3,14 @@
 #include <vector>
 
 #include "app/installers/BindingRow.h"
+#include "contest/delivery/StatusBar.h"
+#include "contest/interactor/CheckIfGameIsValidWhileWaitingForOpponent.h"
+#include "contest/interactor/DetectGameInactivity.h"
+#include "contest/interactor/DetectPlayerLivesLocally.h"
+#include "contest/interactor/IShowStatus.h"
+#include "contest/interactor/RecoverRejoinGameDataLocally.h"
+#include "contest/interactor/SelectHandInBattle.h"
+#include "contest/interactor/UseExtraLife.h"
 #include "frame/delivery/installers/Installer.h"
 #include "frame/entity/AudioGameConfig.h"
 #include "frame/entity/GameSpriteConfig.h"
@@ -15,20 +23,21 @@ class GameInstaller final : public MonoInstaller {
 public:
     std::shared_ptr<Entity::AudioGameConfig> audioGameConfig;
     std::shared_ptr<Entity::GameSpriteConfig> gameSpriteConfig;
+    Delivery::Game::StatusBar* statusBar = nullptr;
 
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
         return {
-            Pending("DetectGameInactivity"),
-            Pending("CheckIfGameIsValidWhileWaitingForOpponent"),
+            Single<Interactor::Game::DetectGameInactivity>(),
+            Single<Interactor::Game::CheckIfGameIsValidWhileWaitingForOpponent>(),
             Instance<Entity::GameSpriteConfig>(gameSpriteConfig.get(), "GameInstaller"),
-            Pending("SelectHandInBattle"),
-            Pending("UseExtraLife"),
-            Pending("DetectPlayerLivesLocally"),
-            Pending("RecoverRejoinGameDataLocally"),
+            Single<Interactor::Game::SelectHandInBattle>(),
+            Single<Interactor::Game::UseExtraLife>(),
+            Single<Interactor::Game::DetectPlayerLivesLocally>(),
+            Single<Interactor::Game::RecoverRejoinGameDataLocally>(),
             Instance<Entity::AudioGameConfig>(audioGameConfig.get(), "GameInstaller"),
             Pending("IShowTension"),  // instance: tension
-            Pending("IShowStatus"),   // instance: statusBar
+            Instance<Interactor::Game::IShowStatus>(statusBar, "GameInstaller"),
         };
     }
 };

@@ -2,6 +2,13 @@
 
 #include "app/installers/ProjectInstallerServer.h"
 #include "contest/gateway/ActiveGameInfoGateway.h"
+#include "contest/gateway/GameMediaGateway.h"
+#include "contest/gateway/PublicGamesGateway.h"
+#include "contest/interactor/AutoJoinLobbyWhenOpenedFromNotification.h"
+#include "contest/interactor/DetectPrematureMatchResolved.h"
+#include "contest/interactor/GetGameMedia.h"
+#include "contest/interactor/JoinPublicGame.h"
+#include "contest/interactor/RetrieveUpcomingPublicGame.h"
 #include "contest/interactor/GetGameStatus.h"
 #include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "frame/delivery/audio/PlayAudio.h"
@@ -16,6 +23,7 @@
 #include "server/gateway/LobbyServiceGateway.h"
 #include "server/gateway/MatchServiceGateway.h"
 #include "server/gateway/NotificationServiceGateway.h"
+#include "server/gateway/UrlDownload.h"
 #include "server/interactor/AppWakeUp.h"
 #include "server/interactor/ConnectNotificationHubOnDashLoaded.h"
 #include "server/interactor/DeleteUser.h"
@@ -53,9 +61,9 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
     // One row per class, in binding order: creation and initialise order follow it. Replace a Pending row with
     // Single<Class, Interfaces...>() in its place; never move a row. The comment names the interfaces.
     return {
-        Pending("AutoJoinLobbyWhenOpenedFromNotification"),
+        Single<Interactor::AutoJoinLobbyWhenOpenedFromNotification>(),
         Pending("RetrieveSubscribedPrivateGames"),
-        Pending("DetectPrematureMatchResolved"),
+        Single<Interactor::Game::DetectPrematureMatchResolved>(),
         Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
         Single<Interactor::SendReportOnNoConnectionWithHubsDetected>(),
         Pending("ReportToAttribution"),
@@ -72,11 +80,11 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::SimulateLostInternet>(),
         Single<Interactor::SetHttpTimeouts>(),
         Single<Interactor::Communication::ConnectNotificationHubOnDashLoaded>(),
-        Pending("JoinPublicGame"),
-        Pending("PublicGamesGateway"),  // IPublicGamesGateway
-        Pending("RetrieveUpcomingPublicGame"),
+        Single<Interactor::Game::JoinPublicGame>(),
+        Single<Gateway::PublicGamesGateway, Gateway::IPublicGamesGateway>(),
+        Single<Interactor::RetrieveUpcomingPublicGame>(),
         Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
-        Pending("GameMediaGateway"),       // IGameMediaGateway
+        Single<Gateway::GameMediaGateway, Gateway::IGameMediaGateway>(),
         Single<Interactor::MobileNotifications::SchedulePushNotification>(),
         Pending("CreateNotificationToRememberPrizeDetails"),
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
@@ -89,7 +97,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("CachePreviousWeekWall"),
         Pending("SendEventsToAttribution"),
         Single<Interactor::DetectNotConnectedToHubs>(),
-        Pending("GetGameMedia"),
+        Single<Interactor::GetGameMedia>(),
         Pending("ShareFriendCode"),
         Single<Interactor::DetectApplicationEvents>(),
         Single<Interactor::RecoverStateOnConnectionLost>(),
@@ -124,7 +132,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::LoginUser>(),
         Single<Interactor::Communication::GetGameStatus, Interactor::Communication::IGetGameStatus>(),
         LazySingle<Gateway::AudioConfigurationGateway, Gateway::IAudioConfigurationGateway>(),
-        Pending("UrlDownload"),  // IUrlDownload
+        Single<Gateway::UrlDownload, Gateway::IUrlDownload>(),
         Single<Gateway::ApiCaller>(),
     };
 }

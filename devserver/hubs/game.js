@@ -193,6 +193,9 @@ module.exports = function register(hubs, ctx) {
     return contests.get(lower(gameId)) || null;
   }
 
+  // For the seeded public contest (routes/public-games.js).
+  ctx.game = { makeContest, putContest, start, contestOf };
+
   function alive(contest) {
     return [...contest.members.values()].filter((m) => m.state !== 'out' && m.state !== 'winner');
   }

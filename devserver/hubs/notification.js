@@ -10,6 +10,7 @@
 //   -> {connections}: how many connections it reached
 
 const crypto = require('node:crypto');
+const { contestRecord: fullRecord } = require('../lib/contest-record');
 
 module.exports = function register(hubs, ctx) {
   const hub = hubs.define({
@@ -20,6 +21,8 @@ module.exports = function register(hubs, ctx) {
 
   function contestRecord(gameId) {
     const contest = ctx.contests && ctx.contests.get(String(gameId || '').toLowerCase());
+    // A known contest goes out whole, so a client that replaces its held contest keeps prizes and pictures.
+    if (contest) return fullRecord(ctx, contest);
     return {
       id: gameId,
       tenantId: 'korvane',

@@ -1,22 +1,16 @@
 #include "server/interactor/GetAvatar.h"
 
 #include "frame/entity/SpriteConfig.h"
-#include "server/gateway/IPictureDownload.h"
-#include "server/gateway/PictureDownload.h"
+#include "server/gateway/IUrlDownload.h"
+#include "server/gateway/UrlDownload.h"
 
 namespace Korvane::Interactor {
 
 void GetAvatar::Inject(Engine::Resolver& resolve) {
-    auto* bound = resolve.TryGet<Gateway::IPictureDownload>();
-    if (!bound) {
-        ownDownload = std::make_shared<Gateway::PictureDownload>();
-        ownDownload->Inject(resolve);
-        bound = ownDownload.get();
-    }
-    Setup(resolve.Get<Entity::SpriteConfig>(), *bound);
+    Setup(resolve.Get<Entity::SpriteConfig>(), resolve.Get<Gateway::IUrlDownload>());
 }
 
-void GetAvatar::Setup(const Entity::SpriteConfig& s, Gateway::IPictureDownload& d) {
+void GetAvatar::Setup(const Entity::SpriteConfig& s, Gateway::IUrlDownload& d) {
     sprites = &s;
     download = &d;
 }
@@ -32,7 +26,7 @@ void GetAvatar::Get(const std::string& avatarUrl, std::function<void(Engine::Tex
         if (onFailure) onFailure(std::string("Avatar url is missing."));
         return;
     }
-    if (avatarUrl.rfind("http", 0) != 0) {
+    if (!Gateway::UrlDownload::IsWebAddress(avatarUrl)) {
         if (onSuccess) onSuccess(sprites->GetAvatarByDefaultUrl(avatarUrl));
         return;
     }

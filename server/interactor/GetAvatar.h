@@ -15,8 +15,7 @@ namespace Korvane::Entity {
 class SpriteConfig;
 }
 namespace Korvane::Gateway {
-class IPictureDownload;
-class PictureDownload;
+class IUrlDownload;
 }
 
 namespace Korvane::Interactor {
@@ -27,7 +26,7 @@ public:
     static constexpr int64_t MaxAvatarBytes = 100000;
 
     void Inject(Engine::Resolver& resolve);
-    void Setup(const Entity::SpriteConfig& sprites, Gateway::IPictureDownload& download);
+    void Setup(const Entity::SpriteConfig& sprites, Gateway::IUrlDownload& download);
     void Initialize() override {}
     void Dispose() override;
 
@@ -36,8 +35,7 @@ public:
 
 private:
     const Entity::SpriteConfig* sprites = nullptr;
-    Gateway::IPictureDownload* download = nullptr;
-    std::shared_ptr<Gateway::PictureDownload> ownDownload;  // when the container binds no picture download
+    Gateway::IUrlDownload* download = nullptr;
     Engine::CompositeDisposable disposables;
     Engine::Lifetime life;
 };

@@ -16,6 +16,14 @@
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/NativeAlertPanel.h"
 #include "frame/delivery/dialog/ToastView.h"
+#include "contest/delivery/StatusBar.h"
+#include "contest/interactor/CheckIfGameIsValidWhileWaitingForOpponent.h"
+#include "contest/interactor/DetectGameInactivity.h"
+#include "contest/interactor/DetectPlayerLivesLocally.h"
+#include "contest/interactor/IShowStatus.h"
+#include "contest/interactor/RecoverRejoinGameDataLocally.h"
+#include "contest/interactor/SelectHandInBattle.h"
+#include "contest/interactor/UseExtraLife.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/entity/AnimationConfig.h"
 #include "frame/entity/AudioGameConfig.h"
@@ -171,6 +179,60 @@ TEST_F(ClientScenesTest, SceneChangesReplaceOnlyTheSceneContainers) {
     client.scenes.LoadScene(ClientScenes::Boot);
     client.loop.Frames(2);
     EXPECT_TRUE(project.Alive()) << "loading Boot again at the end of a contest is no reboot";
+}
+
+TEST_F(ClientScenesTest, TheDashboardHasItsOwnPublicGamesGatewayWhoseRetryEndsWithTheScene) {
+    namespace G = Korvane::Gateway;
+    client.scenes.LoadScene(ClientScenes::Boot);
+    client.loop.Frames(2);
+    auto& appWide = client.App().Get<G::IPublicGamesGateway>();
+    client.scenes.LoadScene(ClientScenes::Dashboard);
+    client.loop.Frames(2);
+    SceneContext* dashboard = ContextOf(ClientScenes::Dashboard);
+    ASSERT_NE(dashboard, nullptr);
+    auto& local = dashboard->GetContainer().Get<G::IPublicGamesGateway>();
+    EXPECT_NE(&local, &appWide);
+    EXPECT_EQ(&client.App().Get<G::IPublicGamesGateway>(), &appWide) << "app-wide objects keep the app-wide one";
+
+    // A fetch of the scene's gateway that found nothing is retried 1.5 s later, unless the scene is gone.
+    bool answered = false;
+    local.RetrieveComingUp([&](const std::optional<Korvane::Entity::GameInfoEntity>&) { answered = true; });
+    const size_t sent = client.http.Count();
+    client.http.Respond(sent - 1, 200, "");
+    client.scenes.LoadScene(ClientScenes::Game);
+    client.loop.Step(3);
+    EXPECT_EQ(client.http.Count(), sent);
+    EXPECT_FALSE(answered);
+}
+
+TEST_F(ClientScenesTest, TheGameSceneBindsItsContestSinglesAndTheStatusBar) {
+    client.scenes.LoadScene(ClientScenes::Boot);
+    client.loop.Frames(2);
+    client.scenes.LoadScene(ClientScenes::Game);
+    client.loop.Frames(2);
+    SceneContext* game = ContextOf(ClientScenes::Game);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->IsBuilt()) << client.logs.AllText();
+    auto& scene = game->GetContainer();
+    auto* inactivity = scene.TryGet<Korvane::Interactor::Game::DetectGameInactivity>();
+    EXPECT_NE(inactivity, nullptr);
+    EXPECT_NE(scene.TryGet<Korvane::Interactor::Game::CheckIfGameIsValidWhileWaitingForOpponent>(), nullptr);
+    EXPECT_NE(scene.TryGet<Korvane::Interactor::Game::SelectHandInBattle>(), nullptr);
+    EXPECT_NE(scene.TryGet<Korvane::Interactor::Game::UseExtraLife>(), nullptr);
+    EXPECT_NE(scene.TryGet<Korvane::Interactor::Game::DetectPlayerLivesLocally>(), nullptr);
+    EXPECT_NE(scene.TryGet<Korvane::Interactor::Game::RecoverRejoinGameDataLocally>(), nullptr);
+    EXPECT_NE(dynamic_cast<Korvane::Delivery::Game::StatusBar*>(scene.TryGet<Korvane::Interactor::Game::IShowStatus>()),
+              nullptr);
+    EXPECT_FALSE(client.logs.Contains("missing binding")) << client.logs.AllText();
+
+    // A new load of the scene makes new singles.
+    client.scenes.LoadScene(ClientScenes::Dashboard);
+    client.loop.Frames(2);
+    client.scenes.LoadScene(ClientScenes::Game);
+    client.loop.Frames(2);
+    ASSERT_NE(ContextOf(ClientScenes::Game), nullptr);
+    auto* fresh = ContextOf(ClientScenes::Game)->GetContainer().TryGet<Korvane::Interactor::Game::DetectGameInactivity>();
+    EXPECT_NE(fresh, nullptr);
 }
 
 TEST_F(ClientScenesTest, ASoftRebootBuildsTheRootAndItsContainerAnew) {

@@ -6,7 +6,7 @@
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
 #include "server/gateway/GameStatusServiceGateway.h"
-#include "server/gateway/PictureDownload.h"
+#include "server/gateway/UrlDownload.h"
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/interactor/GetAvatar.h"
 #include "tests/server/ServerDevServerFixture.h"
@@ -54,7 +54,7 @@ protected:
     Korvane::Gateway::AccountSettingsServerGateway settingsGateway;
     Korvane::Gateway::Communication::MicroServices::GameStatusServiceGateway status;
     Korvane::Gateway::ServerConfigServerGateway config;
-    Korvane::Gateway::PictureDownload download;
+    Korvane::Gateway::UrlDownload download;
     Korvane::Interactor::GetAvatar getAvatar;
     Korvane::Gateway::AvatarServerGateway avatars;
 };

@@ -4,7 +4,7 @@
 #include "frame/entity/SpriteConfig.h"
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
-#include "server/gateway/IPictureDownload.h"
+#include "server/gateway/IUrlDownload.h"
 #include "server/interactor/GetAvatar.h"
 #include "server/interactor/SaveAvatar.h"
 #include "server/interactor/SetHandType.h"
@@ -156,7 +156,7 @@ TEST_F(ProfileWrites, MarketingConsentReportsOnlyWhenSwitchedOn) {
     EXPECT_TRUE(ok);
 }
 
-class FakeDownload final : public Korvane::Gateway::IPictureDownload {
+class FakeDownload final : public Korvane::Gateway::IUrlDownload {
 public:
     std::vector<std::pair<std::string, int64_t>> downloads;
     std::function<void(Engine::TexturePtr)> pending;
@@ -266,7 +266,7 @@ TEST_F(ProfileWrites, AvatarUploadIsAMultipartPutAndAnyAnswerKeepsThePicture) {
 }  // namespace
 
 #include "engine/media/ImageCodec.h"
-#include "server/gateway/PictureDownload.h"
+#include "server/gateway/UrlDownload.h"
 
 #include <chrono>
 #include <thread>
@@ -282,10 +282,10 @@ std::string ImageCodecPng(int width, int height) {
     return picture;
 }
 
-TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
+TEST(UrlDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
     TestSupport::RestRig rig;
     TestSupport::LogCapture log;
-    Korvane::Gateway::PictureDownload download;
+    Korvane::Gateway::UrlDownload download;
     download.Setup(rig.http);
     auto png = Engine::ImageCodec::EncodePng(*Engine::Texture::Create(64, 64));
     ASSERT_TRUE(png);
@@ -296,7 +296,7 @@ TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
     auto record = [&](Engine::TexturePtr p) { got.push_back(p ? std::to_string(p->Width()) : "none"); };
     download.GetPicture("ftp://cdn.test/a.png", 100, record);
     EXPECT_EQ(rig.http.Count(), 0u);
-    EXPECT_TRUE(log.Contains("[PictureDownload] Invalid url for avatar: ftp://cdn.test/a.png"));
+    EXPECT_TRUE(log.Contains("[UrlDownload] Invalid url for avatar: ftp://cdn.test/a.png"));
 
     download.GetPicture("https://cdn.test/a.png", 100000, record);
     ASSERT_EQ(rig.http.Count(), 1u);
@@ -314,10 +314,10 @@ TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
     EXPECT_EQ(got, (std::vector<std::string>{"none", "64", "none", "none"}));
 }
 
-TEST(PictureDownloadTest, WithADecoderThePictureIsDecodedAwayAndArrivesInALaterFrame) {
+TEST(UrlDownloadTest, WithADecoderThePictureIsDecodedAwayAndArrivesInALaterFrame) {
     TestSupport::RestRig rig;
     Engine::PictureDecoder decoder(rig.loop.Loop());
-    Korvane::Gateway::PictureDownload download;
+    Korvane::Gateway::UrlDownload download;
     download.Setup(rig.http, &decoder);
     auto png = ImageCodecPng(64, 64);
     auto tooLarge = ImageCodecPng(3000, 1);  // no avatar is that wide

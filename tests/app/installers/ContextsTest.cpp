@@ -299,8 +299,10 @@ TEST_F(ApplicationWideTest, ContainerHoldsTheTablesInOrderThenNotificationsThenC
     ProjectConfigurationInstaller configuration;
     for (auto& name : BoundTypes(configuration.Rows())) expected.push_back(name);
     EXPECT_EQ(app.BindingNames(), expected);
-    EXPECT_TRUE(app.IsBuilt()) << frame.logs.AllText();
     EXPECT_TRUE(frame.logs.Contains("[ProjectInstaller] No object was set for IShowToast"));
+    // The public join needs the toast, so the container says what is missing instead of half building.
+    EXPECT_FALSE(app.IsBuilt());
+    EXPECT_TRUE(frame.logs.Contains("missing binding for Korvane::Interactor::IShowToast"));
 }
 
 TEST_F(ApplicationWideTest, AudioSettingsGatewayIsCreatedOnceAtTheAudioPlayersInjection) {

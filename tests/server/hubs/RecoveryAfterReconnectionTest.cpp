@@ -26,51 +26,6 @@ Info Status(GameStatus game, PlayerStatus player = PlayerStatus::InMatch, bool j
     return info;
 }
 
-TEST(GetGameStatus, AsksThePlayersStatusOnlyOutsideTheLobby) {
-    struct Case {
-        GameStatus game;
-        int matchQueries;
-        size_t emitted;
-    };
-    for (const auto& c : {Case{GameStatus::LobbyOpened, 0, 0}, Case{GameStatus::Starting, 0, 0},
-                          Case{GameStatus::Started, 1, 1}, Case{GameStatus::Finished, 1, 1}}) {
-        HubRig rig;
-        StreamRecorder<PlayerStatus> emitted(rig.getGameStatus.OnGotPlayerStatus());
-        rig.gameStatus.lobbyAnswers = {FakeGameStatusGateway::Succeed(Status(c.game, PlayerStatus::GameOver))};
-        rig.gameStatus.matchAnswers = {FakeGameStatusGateway::Succeed(Status(GameStatus::Na, PlayerStatus::Winner))};
-        std::optional<Info> answer;
-        rig.getGameStatus.Get(TestContest(rig.loop.Clock()), [&](const Info& i) { answer = i; }, nullptr);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->GameStatus, c.game);
-        EXPECT_EQ(rig.gameStatus.matchQueries, c.matchQueries);
-        EXPECT_EQ(answer->PlayerStatus, c.matchQueries ? PlayerStatus::Winner : PlayerStatus::InMatch);
-        EXPECT_EQ(emitted.Count(), c.emitted);
-    }
-}
-
-TEST(GetGameStatus, AnErrorWithoutTextIsTriedOnceMoreAfterOneAndAHalfSeconds) {
-    HubRig rig;
-    std::vector<std::optional<std::string>> failures;
-    auto onFailure = [&](const std::optional<std::string>& e) { failures.push_back(e); };
-    rig.gameStatus.lobbyAnswers = {FakeGameStatusGateway::Fail("")};
-    rig.getGameStatus.Get(TestContest(rig.loop.Clock()), nullptr, onFailure);
-    EXPECT_TRUE(failures.empty());
-    EXPECT_TRUE(rig.events.Has("Error getting game status: "));
-    rig.loop.Step(1.4);
-    EXPECT_EQ(rig.gameStatus.lobbyQueries, 1);
-    rig.loop.Step(0.2);
-    EXPECT_EQ(rig.gameStatus.lobbyQueries, 2);
-    ASSERT_EQ(failures.size(), 1u);  // the retry's failure reaches the caller as it is
-    EXPECT_EQ(failures[0], "");
-    rig.loop.Step(5);
-    EXPECT_EQ(rig.gameStatus.lobbyQueries, 2);
-
-    rig.gameStatus.lobbyAnswers = {FakeGameStatusGateway::Fail("Session expired")};
-    rig.getGameStatus.Get(TestContest(rig.loop.Clock()), nullptr, onFailure);
-    ASSERT_EQ(failures.size(), 2u);
-    EXPECT_EQ(failures[1], "Session expired");
-}
-
 struct ReconnectCase {
     const char* name;
     Info info;

@@ -7,12 +7,11 @@
 
 namespace Korvane::Gateway {
 
-// The general picture download the avatar code needs (three attempts, a byte limit while it runs, no picture
-// under 512 bytes): the contest images' download offers it.
-class IPictureDownload {
+// Picture download from a web address with a caller-given byte limit (avatars use it with 100,000 bytes).
+class IUrlDownload {
 public:
-    virtual ~IPictureDownload() = default;
-    // The callback gets the picture, or none.
+    virtual ~IUrlDownload() = default;
+    // The callback gets the picture, or none; at once when the address is refused.
     virtual void GetPicture(const std::string& url, int64_t maxBytes, std::function<void(Engine::TexturePtr)> callback) = 0;
 };
 
