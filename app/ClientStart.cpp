@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/ClientScenes.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/IClock.h"
+#include "engine/device/DeviceIdentifier.h"
 #include "engine/core/MainLoop.h"
 #include "engine/device/InternetReachability.h"
 #include "engine/net/HttpClient.h"
@@ -26,6 +28,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     hubs = std::make_unique<Engine::HubConnectionFactory>(*http, extraCaFile, &loop);
     reachability = std::make_unique<Engine::InternetReachability>();
     alert = std::make_unique<Gateway::NativeAlertDesktop>();
+    deviceIdentifier = std::make_unique<Engine::DeviceIdentifier>(Engine::DataFolder::Path());
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
@@ -33,6 +36,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     platform.BindInstance<Engine::IClock>(loop.Clock());
     platform.BindInstance<Engine::IInternetReachability>(*reachability);
     platform.BindInstance<Gateway::NativeAlertDesktop, Gateway::INativeAlert>(*alert);
+    platform.BindInstance<Engine::DeviceIdentifier>(*deviceIdentifier);
     platform.Build();
     Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
     ClientScenes::Register(scenes);

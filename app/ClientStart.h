@@ -4,6 +4,7 @@
 #include "engine/core/Container.h"
 
 namespace Engine {
+class DeviceIdentifier;
 class HttpClient;
 class HubConnectionFactory;
 class IPreferences;
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<Engine::HubConnectionFactory> hubs;
     std::unique_ptr<Engine::InternetReachability> reachability;
     std::unique_ptr<Gateway::NativeAlertDesktop> alert;
+    std::unique_ptr<Engine::DeviceIdentifier> deviceIdentifier;
     Engine::Container platform{"Platform"};
 };
 
