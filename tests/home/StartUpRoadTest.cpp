@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/device/DeviceIdentifier.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
+#include "frame/delivery/dialog/ToastView.h"
+#include "frame/interactor/IShowToast.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "home/delivery/NoticeView.h"
@@ -95,6 +101,22 @@ TEST_F(StartUpRoadTest, AnUnknownDeviceWaitsOnTheSplashWithTheGetStartedButtonAc
     for (auto* group : splash->objectsToFade) EXPECT_FLOAT_EQ(group->Alpha(), 1);
     EXPECT_TRUE(dashboardShownAtSignal.empty());
     EXPECT_FALSE(Shown("DashboardView"));
+}
+
+TEST_F(StartUpRoadTest, AnIdentifierThatCouldNotBeStoredIsNeverUsedToSignIn) {
+    // It would last this run only, and an account bound to it would be lost with it.
+    server.Post("/identity", {{"autoRegister", true}});
+    std::filesystem::create_directory(data.Path() / Engine::DeviceIdentifier::FileName);
+    Start();
+    ASSERT_TRUE(PumpUntil([this] { return logs.Contains("Unsupported DeviceId"); })) << logs.AllText();
+    auto& toast = dynamic_cast<Korvane::Delivery::ToastView&>(App().Get<Korvane::Interactor::IShowToast>());
+    EXPECT_TRUE(toast.IsToastShown());
+    EXPECT_EQ(Engine::RichText::StripTags(toast.Text()), "Can't get device identifier");
+    Settle();
+    loop.Step(2);
+    EXPECT_TRUE(Grants().empty());
+    EXPECT_TRUE(Shown("SplashView"));
+    EXPECT_TRUE(dashboardShownAtSignal.empty());
 }
 
 TEST_F(StartUpRoadTest, AnUnansweredAutomaticSignInOffersTryAgainThatWaitsRealTimeAtTimeScaleZero) {
