@@ -6,6 +6,8 @@
 #include "app/installers/NotificationsInstaller.h"
 #include "app/installers/ProjectConfigurationInstaller.h"
 #include "app/installers/ProjectInstaller.h"
+#include "engine/media/Resources.h"
+#include "engine/prefs/IPreferences.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/delivery/audio/PlayAudio.h"
@@ -13,6 +15,8 @@
 #include "frame/delivery/dialog/ToastView.h"
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/installers/SceneContext.h"
+#include "home/delivery/PreferencesClearer.h"
+#include "home/delivery/SplashView.h"
 #include "scenes/BootScene.h"
 #include "scenes/DashboardScene.h"
 #include "scenes/GameScene.h"
@@ -31,8 +35,9 @@ void BuildBoot(Engine::Scene& scene) {
 }
 
 void BuildDashboard(Engine::Scene& scene) {
-    SceneContext::Create(scene).Object().AddComponent<DashboardInstaller>();
-    DashboardScene::Build(scene);
+    auto& installer = SceneContext::Create(scene).Object().AddComponent<DashboardInstaller>();
+    const DashboardScene::Objects objects = DashboardScene::Build(scene);
+    installer.backgroundHandsView = objects.backgroundHands;
 }
 
 void BuildGame(Engine::Scene& scene) {
@@ -43,6 +48,14 @@ void BuildGame(Engine::Scene& scene) {
 }
 
 void BuildRoot(Engine::GameObject& root) {
+    // Before anything reads a stored preference: a run of another app version starts from a wiped store.
+    if (Engine::Container* platform = ProjectContext::PlatformContainer()) {
+        if (auto* preferences = platform->TryGet<Engine::IPreferences>()) {
+            auto& clearer = root.AddComponent<Delivery::PreferencesClearer>();
+            clearer.Setup(*preferences, Delivery::Views::SplashView::AppVersion());
+            clearer.CheckVersion();
+        }
+    }
     auto& context = root.AddComponent<ProjectContext>();
     auto& installer = root.AddComponent<ProjectInstaller>();
     root.AddComponent<NotificationsInstaller>();
@@ -62,7 +75,18 @@ void BuildRoot(Engine::GameObject& root) {
 
 }  // namespace
 
+void ClientScenes::RegisterVersionTexts(Engine::Resources& resources) {
+    if (!resources.IsRegistered("AppVersion")) {
+        resources.Register<std::string>("AppVersion", [] { return std::make_shared<std::string>(KORVANE_APP_VERSION); });
+    }
+    if (!resources.IsRegistered("BuildNumber")) {
+        resources.Register<std::string>("BuildNumber",
+                                        [] { return std::make_shared<std::string>(KORVANE_BUILD_NUMBER); });
+    }
+}
+
 void ClientScenes::Register(Engine::SceneManager& scenes) {
+    RegisterVersionTexts(Engine::Resources::Shared());
     scenes.Register(Boot, "scenes/Boot", BuildBoot);
     scenes.Register(Dashboard, "scenes/Dashboard", BuildDashboard);
     scenes.Register(Game, "scenes/Game", BuildGame);

@@ -6,6 +6,7 @@
 #include "app/ClientScenes.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/IClock.h"
+#include "engine/device/DeviceIdentifier.h"
 #include "engine/core/MainLoop.h"
 #include "engine/device/DesktopNotifications.h"
 #include "engine/device/InternetReachability.h"
@@ -37,6 +38,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     localNotifications = std::make_unique<Engine::LocalNotificationScheduler>(
         Engine::DataFolder::Path() / Engine::LocalNotificationScheduler::FileName, loop.Clock(), *notifications, &loop);
     webAddressOpener = std::make_unique<Engine::WebAddressOpener>();
+    deviceIdentifier = std::make_unique<Engine::DeviceIdentifier>(Engine::DataFolder::Path());
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
@@ -56,6 +58,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     push.folder = Engine::DataFolder::Path();
     platform.BindInstance<Gateway::PushLibraryRuntime, Gateway::IPushLibrary>(
         Gateway::PushLibraryRuntime::Ensure(scenes, push));
+    platform.BindInstance<Engine::DeviceIdentifier>(*deviceIdentifier);
     platform.Build();
     Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
     ClientScenes::Register(scenes);

@@ -5,6 +5,7 @@
 
 namespace Engine {
 class DesktopNotifications;
+class DeviceIdentifier;
 class HttpClient;
 class LocalNotificationScheduler;
 class WebAddressOpener;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<Engine::DesktopNotifications> notifications;
     std::unique_ptr<Engine::LocalNotificationScheduler> localNotifications;
     std::unique_ptr<Engine::WebAddressOpener> webAddressOpener;
+    std::unique_ptr<Engine::DeviceIdentifier> deviceIdentifier;
     Engine::Container platform{"Platform"};
 };
 

@@ -1,12 +1,23 @@
 #pragma once
 #include "engine/scene/Scene.h"
 
+namespace Korvane::Delivery::Views {
+class BackgroundHandsView;
+}
+
 namespace Korvane::Scenes {
 
-// "Dashboard": the home screens, with the scene's own singles (a second contest gateway among them).
+// "Dashboard": the home screens and their entry (the router, the splash with its notice, registration and
+// the push-permission screen), the background hands they share and the scene's own singles.
 class DashboardScene {
 public:
-    static void Build(Engine::Scene& scene);
+    // The scene's objects its container hands out.
+    struct Objects {
+        Delivery::Views::BackgroundHandsView* backgroundHands = nullptr;
+    };
+    static Objects Build(Engine::Scene& scene);
+
+    static constexpr const char* ScenePath = "scenes/Dashboard";
 };
 
 }  // namespace Korvane::Scenes

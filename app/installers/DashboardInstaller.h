@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "app/installers/BindingRow.h"
+#include "home/delivery/BackgroundHandsView.h"
 #include "frame/delivery/installers/Installer.h"
 #include "contest/gateway/PublicGamesGateway.h"
+#include "home/delivery/IShowBackgroundHands.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 
 namespace Korvane::Delivery::Installers {
@@ -14,6 +16,9 @@ namespace Korvane::Delivery::Installers {
 // (the scene's objects and templates) are added with the classes they hold.
 class DashboardInstaller final : public MonoInstaller {
 public:
+    // Editor fields: the scene's objects that its container hands out.
+    Views::IShowBackgroundHands* backgroundHandsView = nullptr;
+
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
         return {
@@ -23,7 +28,7 @@ public:
             Pending("RefreshPrizesOnDashLoad"),
             Pending("TrackDashboardEvents"),
             Pending("ClaimPrize"),
-            Pending("IShowBackgroundHands"),  // instance: backgroundHandsView
+            Instance<Views::IShowBackgroundHands>(backgroundHandsView, "DashboardInstaller"),
             Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView
             Pending("CellLeaderboard.Pool"),  // copies of the cellLeaderboard template
             Pending("CellCustomLeaderboard.Factory"),  // copies of customLeaderboard

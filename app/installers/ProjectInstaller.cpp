@@ -32,6 +32,7 @@
 #include "server/interactor/FilterNotificationHubByActiveGameId.h"
 #include "server/interactor/GetAvatar.h"
 #include "server/interactor/GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch.h"
+#include "home/interactor/SetPublicTenantIdOnAppStartedOrDashboardLoaded.h"
 #include "server/interactor/GetServerConfig.h"
 #include "server/interactor/LoadDashboard.h"
 #include "server/interactor/LoginUser.h"
@@ -90,7 +91,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
         Pending("CachePrivateTenantHistory"),
         Pending("RefreshPrivateContestPrizes"),
-        Pending("SetPublicTenantIdOnAppStartedOrDashboardLoaded"),
+        Single<Interactor::SetPublicTenantIdOnAppStartedOrDashboardLoaded>(),
         Pending("JoinPrivateGame"),
         Pending("SubscribeToPrivateGame"),
         Pending("SendEventUserReport"),

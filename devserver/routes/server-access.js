@@ -227,12 +227,30 @@ module.exports = function register(app, ctx) {
 
   // ---- supporting-service ----
 
-  ctx.clientInfo = ctx.clientInfo || {
+  const defaultClientInfo = () => ({
     AndroidMinimumAllowedClientVersion: '1.0.0',
     IosMinimumAllowedClientVersion: '1.0.0',
     IsInMaintenanceMode: false,
     Id: crypto.randomUUID(),
-  };
+  });
+  ctx.clientInfo = ctx.clientInfo || defaultClientInfo();
+  // Control: maintenance and the minimum versions ({maintenance, minimumVersion} or the record's own member
+  // names); a reset brings the defaults back.
+  if (ctx.controlRouter) {
+    ctx.controlRouter.post('/clientinfo', (req, res) => {
+      const body = req.body || {};
+      if (typeof body.maintenance === 'boolean') ctx.clientInfo.IsInMaintenanceMode = body.maintenance;
+      if (typeof body.minimumVersion === 'string') {
+        ctx.clientInfo.IosMinimumAllowedClientVersion = body.minimumVersion;
+        ctx.clientInfo.AndroidMinimumAllowedClientVersion = body.minimumVersion;
+      }
+      for (const key of ['IsInMaintenanceMode', 'IosMinimumAllowedClientVersion', 'AndroidMinimumAllowedClientVersion']) {
+        if (body[key] !== undefined) ctx.clientInfo[key] = body[key];
+      }
+      res.json(ctx.clientInfo);
+    });
+    ctx.control.onReset(() => { ctx.clientInfo = defaultClientInfo(); });
+  }
   app.get('/supporting-service/api/clientinfo', (req, res) => {
     if (!hasTenant(req, res) || !hasCorrelation(req, res)) return;
     res.json({ Records: ctx.clientInfo });

@@ -157,6 +157,14 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const Style& base) {
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
+        if (c == '<' && text.compare(i, LiteralOpen.size(), LiteralOpen) == 0) {
+            // A literal region: everything up to its end (or the end of the text) is shown as it is.
+            const size_t start = i + LiteralOpen.size();
+            const size_t end = text.find(LiteralClose, start);
+            pending += text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            i = end == std::string_view::npos ? text.size() : end + LiteralClose.size();
+            continue;
+        }
         if (c == '<') {
             size_t close = text.find('>', i + 1);
             size_t nextOpen = text.find('<', i + 1);
@@ -199,6 +207,21 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const Style& base) {
     }
     flush();
     return runs;
+}
+
+std::string RichText::Literal(std::string_view value) {
+    // The region cannot hold its own end tag: at each one the region ends, a '<' that starts no tag (another
+    // '<' follows before any '>') stands for it, and a new region carries the rest of that tag on.
+    std::string out(LiteralOpen);
+    size_t from = 0;
+    for (size_t at = value.find(LiteralClose); at != std::string_view::npos; at = value.find(LiteralClose, from)) {
+        out.append(value.substr(from, at - from));
+        out.append(LiteralClose).append("<").append(LiteralOpen).append(LiteralClose.substr(1));
+        from = at + LiteralClose.size();
+    }
+    out.append(value.substr(from));
+    out.append(LiteralClose);
+    return out;
 }
 
 std::string RichText::StripTags(std::string_view text) {

@@ -23,7 +23,8 @@ struct TextRun {
 // The rich-text tags of labels: <color=#rrggbb>, <color=#rrggbbaa>, <color=name> ... </color>,
 // <size=N> / <size=N%> ... </size>, <b> ... </b>, <i> ... </i>, <br>, and inline sprites <sprite name="x">
 // (or <sprite="x">, <sprite name=x>). Closing tags restore the style before the matching opening one. A tag
-// that is not one of these, or is malformed, is kept as literal text.
+// that is not one of these, or is malformed, is kept as literal text. Between <noparse> and </noparse> nothing
+// is a tag: values from outside (names, server texts) go in such a literal region, see Literal.
 class RichText {
 public:
     struct Style {
@@ -37,6 +38,10 @@ public:
     static std::vector<TextRun> Parse(std::string_view text, const Style& base);
     // The text as shown, with the recognised tags removed (sprites become nothing).
     static std::string StripTags(std::string_view text);
+    // `value` as a literal region, shown exactly as it is wherever it is put into a text with tags.
+    static std::string Literal(std::string_view value);
+    static constexpr std::string_view LiteralOpen = "<noparse>";
+    static constexpr std::string_view LiteralClose = "</noparse>";
     // #rgb, #rrggbb, #rrggbbaa or a colour name (white, black, red, green, blue, yellow, orange, purple,
     // grey/gray, cyan, magenta, clear).
     static bool ParseColor(std::string_view value, Color& out);

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include "home/delivery/IPushPermissionScreen.h"
 #include "frame/delivery/views/AnimatedView.h"
 
 namespace Engine {
@@ -20,7 +22,7 @@ namespace Korvane::Delivery::Views {
 // The permission screen of the onboarding flow: asks the player to turn push notifications on before the
 // device's own prompt, and always leaves for the dashboard. Offered again five automatic sign-ins after "Not
 // now", never again once the player was asked.
-class PushNotificationsView final : public AnimatedView {
+class PushNotificationsView final : public AnimatedView, public IPushPermissionScreen {
 public:
     static constexpr const char* LoginCountKey = "loginCount";
     static constexpr int LoginsBeforeAskingAgain = 4;
@@ -34,8 +36,9 @@ public:
 
     // Not asked yet and no automatic sign-ins left to pass.
     bool ShouldShowView() const;
+    bool ShouldShowView() override { return std::as_const(*this).ShouldShowView(); }
     // A count other than 0 is stored as it is; 0 lowers the stored count by one (absent counts as 0).
-    void CountdownLogins(int count);
+    void CountdownLogins(int count) override;
     void CountdownAndProceed();
     // The buttons.
     void Accept();

@@ -46,6 +46,13 @@ protected:
         ClientScenes::Register(client.scenes);
         client.scenes.LoadScene(ClientScenes::Boot);
         client.loop.Frames(2);
+        // The app-wide views over an empty screen: the entry screens "Boot" leads to are put away.
+        for (int i = 0; i < 10 && !client.scenes.IsLoaded(ClientScenes::Dashboard); ++i) client.loop.Frames(1);
+        ASSERT_TRUE(client.scenes.IsLoaded(ClientScenes::Dashboard));
+        for (Engine::GameObject* root : client.scenes.GetScene(ClientScenes::Dashboard)->RootObjects()) {
+            root->SetActive(false);
+        }
+        client.loop.Frames(1);
         empty = window.Capture();
         ASSERT_TRUE(empty);
     }

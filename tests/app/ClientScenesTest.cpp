@@ -198,10 +198,19 @@ TEST_F(ClientScenesTest, TheDashboardHasItsOwnPublicGamesGatewayWhoseRetryEndsWi
     bool answered = false;
     local.RetrieveComingUp([&](const std::optional<Korvane::Entity::GameInfoEntity>&) { answered = true; });
     const size_t sent = client.http.Count();
+    // Only the next-contest requests count: the splash of "Dashboard" asks for the configuration meanwhile.
+    auto nextContestRequests = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < client.http.Count(); ++i) {
+            n += client.http.Request(i).url.find("Game/nextgameinfo") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    const size_t asked = nextContestRequests();
     client.http.Respond(sent - 1, 200, "");
     client.scenes.LoadScene(ClientScenes::Game);
     client.loop.Step(3);
-    EXPECT_EQ(client.http.Count(), sent);
+    EXPECT_EQ(nextContestRequests(), asked);
     EXPECT_FALSE(answered);
 }
 

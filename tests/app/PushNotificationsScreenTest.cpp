@@ -40,10 +40,17 @@ protected:
         client.loop.Frames(2);
         view = client.scenes.FindObjectOfType<PushNotificationsView>(true);
         ASSERT_NE(view, nullptr);
-        Engine::GameObject& dashboard = Engine::GameObject::Create(Korvane::Scenes::PushNotificationsScreen::DashboardViewName);
-        Korvane::Delivery::Views::ViewScaffold<Korvane::Delivery::Views::UIView> scaffold(
-            dashboard, Korvane::Scenes::SceneLayout::StoryboardConfiguration(), 5);
-        dashboardView = &scaffold.GetView();
+        // The scene's own dashboard screen when it has one, else a stand-in under its name.
+        if (auto* existing = client.scenes.Find(Korvane::Scenes::PushNotificationsScreen::DashboardViewName)) {
+            dashboardView = existing->GetComponent<Korvane::Delivery::Views::UIView>();
+        }
+        if (!dashboardView) {
+            Engine::GameObject& dashboard =
+                Engine::GameObject::Create(Korvane::Scenes::PushNotificationsScreen::DashboardViewName);
+            Korvane::Delivery::Views::ViewScaffold<Korvane::Delivery::Views::UIView> scaffold(
+                dashboard, Korvane::Scenes::SceneLayout::StoryboardConfiguration(), 5);
+            dashboardView = &scaffold.GetView();
+        }
         client.loop.Frames(1);
         events = std::make_unique<TestSupport::EventRecorder>(client.App().Get<Korvane::Interactor::Tracking::IReportEvent>());
     }

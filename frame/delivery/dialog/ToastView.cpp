@@ -8,6 +8,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/delivery/FormatNetworkErrorMessage.h"
@@ -53,12 +54,12 @@ void ToastView::Show(bool positive, const std::optional<std::string>& message) {
                          true);
         return;
     }
-    SetContent(positive, message.value_or(""));
+    SetContent(positive, Shown(message));
     Animate();
 }
 
 void ToastView::ShowWithIcon(bool positive, Entity::ToastIcon icon, const std::optional<std::string>& message) {
-    SetContent(positive, Entity::TextIcons::AddIconPrefix(Entity::ToastIconName(icon), message.value_or(""),
+    SetContent(positive, Entity::TextIcons::AddIconPrefix(Entity::ToastIconName(icon), Shown(message),
                                                           IconSizePercent));
     Animate();
 }
@@ -68,6 +69,12 @@ void ToastView::ShowServerError(const std::optional<std::string>& error) {
 }
 
 void ToastView::ShowForDebug(bool /*positive*/, const std::optional<std::string>& /*message*/) {}
+
+std::string ToastView::Shown(const std::optional<std::string>& message) {
+    // Server reasons reach the toast: their text is shown as it is, never read as tags of the label.
+    if (!message || message->empty()) return {};
+    return Engine::RichText::Literal(*message);
+}
 
 void ToastView::SetContent(bool positive, const std::string& text) {
     // A server's reply can end up here; a credential in it is never shown.

@@ -54,6 +54,7 @@ protected:
     void Start() override;
 
 private:
+    static std::string Shown(const std::optional<std::string>& message);
     void SetContent(bool positive, const std::string& text);
     void Animate();
 

@@ -14,7 +14,11 @@ void SceneLoader::Load() {
         ClassLog.Error("No scene specified to load!");
         return;
     }
-    Engine::SceneManager::Current().LoadScene(sceneToLoad);
+    if (additive) {
+        Engine::SceneManager::Current().LoadSceneAsync(sceneToLoad);
+    } else {
+        Engine::SceneManager::Current().LoadScene(sceneToLoad);
+    }
 }
 
 void SceneLoader::Start() {

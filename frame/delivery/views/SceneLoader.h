@@ -5,11 +5,13 @@
 
 namespace Korvane::Delivery {
 
-// Loads a named scene alone (replacing the loaded scenes), when its object starts or when asked.
+// Loads a named scene alone (replacing the loaded scenes), or beside them when additive, when its object starts
+// or when asked.
 class SceneLoader final : public Engine::Component {
 public:
     std::string sceneToLoad;
     bool loadOnStart = false;
+    bool additive = false;
 
     // With no scene name: logs "No scene specified to load!" and stays.
     void Load();

@@ -49,6 +49,31 @@ TEST(RichTextRuns, TagsBecomeStyledRunsAndUnknownOnesStayText) {
 
 class TextLabels : public ::testing::Test, protected TestSupport::SceneRig {};
 
+TEST(RichTextRuns, ALiteralRegionShowsOutsideValuesExactlyInsideOurOwnTags) {
+    RichText::Style base{Color::White(), 40, false, false};
+    // Names and server texts that look like tags, or hold the region's own end.
+    const std::string values[] = {
+        "<color=red>Eve</color>", "<b>bold</b><sprite name=\"x\">", "a</noparse><b>b", "</noparse>", "<noparse>",
+        "plain", "", "<", "x</noparse></noparse>y", "<size=200>",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        const std::string text = "<color=#ffdc3e>" + RichText::Literal(value) + "</color> won";
+        EXPECT_EQ(RichText::StripTags(text), value + " won");
+        auto runs = RichText::Parse(text, base);
+        ASSERT_FALSE(runs.empty());
+        for (const auto& run : runs) EXPECT_FALSE(run.IsSprite());
+        std::string highlighted;
+        for (const auto& run : runs) {
+            if (run.color == Color::FromBytes(0xff, 0xdc, 0x3e)) highlighted += run.text;
+            EXPECT_FALSE(run.bold);
+            EXPECT_EQ(run.size, 40);
+        }
+        EXPECT_EQ(highlighted, value) << "the whole value keeps the colour of the tag around it";
+    }
+    EXPECT_EQ(RichText::StripTags("<noparse><b>open to the end"), "<b>open to the end");
+}
+
 TEST_F(TextLabels, ALabelKeepsItsTextAsGivenAndMarksItselfForRedraw) {
     auto view = MakeView("View");
     auto& o = view.CanvasObject().CreateChild("Label");

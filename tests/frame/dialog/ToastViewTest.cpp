@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/RichText.h"
+
 #include "engine/core/Container.h"
 #include "engine/media/GeneratedArt.h"
 #include "engine/scene/ObjectBatch.h"
@@ -73,7 +75,7 @@ TEST_F(ToastViewTest, SlidesInStaysAndSlidesOutOnTheVirtualClock) {
     EXPECT_TRUE(toast->IsToastShown());
     EXPECT_TRUE(toast->IsVisible());
     EXPECT_FLOAT_EQ(WindowY(), 333);
-    EXPECT_EQ(toast->Text(), "Saved");
+    EXPECT_EQ(Engine::RichText::StripTags(toast->Text()), "Saved");
     EXPECT_EQ(toast->background->GetSprite(), positive);
 
     StepTo(0.3 - f);
@@ -98,7 +100,7 @@ TEST_F(ToastViewTest, ASecondToastReplacesTheFirstAtOnceAndStaysItsFullTime) {
     frame.loop.Step(1.0);
     toast->Show(false, std::string("Second"));
     Begin();
-    EXPECT_EQ(toast->Text(), "Second");
+    EXPECT_EQ(Engine::RichText::StripTags(toast->Text()), "Second");
     EXPECT_EQ(toast->background->GetSprite(), negative);
     EXPECT_FLOAT_EQ(WindowY(), 333) << "restarts from the top edge";
 
@@ -136,7 +138,7 @@ TEST_F(ToastViewTest, APositiveToastWithoutTextStillSlidesIn) {
 
 TEST_F(ToastViewTest, IconsAndServerErrorsArePrefixedAtOneAndAHalfSize) {
     toast->ShowServerError(std::string("Conflict"));
-    EXPECT_EQ(toast->Text(), "<size=150%><sprite name=\"wifi\"></size>Server returned an error: Conflict");
+    EXPECT_EQ(toast->Text(), "<size=150%><sprite name=\"wifi\"></size><noparse>Server returned an error: Conflict</noparse>");
     EXPECT_EQ(toast->background->GetSprite(), negative);
 
     toast->ShowWithIcon(false, ToastIcon::extraheart, std::string());
@@ -145,8 +147,23 @@ TEST_F(ToastViewTest, IconsAndServerErrorsArePrefixedAtOneAndAHalfSize) {
     EXPECT_EQ(toast->Text(), "<size=150%><sprite name=\"extraheart\"></size>");
 
     toast->ShowWithIcon(true, ToastIcon::share, std::string("Copied"));
-    EXPECT_EQ(toast->Text(), "<size=150%><sprite name=\"share\"></size>Copied");
+    EXPECT_EQ(toast->Text(), "<size=150%><sprite name=\"share\"></size><noparse>Copied</noparse>");
     EXPECT_EQ(toast->background->GetSprite(), positive);
+}
+
+TEST_F(ToastViewTest, AServerReasonIsShownAsItIsAndNeverReadAsTags) {
+    const std::string reasons[] = {"<color=red>Nope</color>", "<sprite name=\"wifi\">", "a</noparse><b>b"};
+    for (const std::string& reason : reasons) {
+        SCOPED_TRACE(reason);
+        toast->Show(false, reason);
+        EXPECT_EQ(Engine::RichText::StripTags(toast->Text()), reason);
+        toast->ShowServerError(reason);
+        const auto runs = Engine::RichText::Parse(toast->Text(), {});
+        size_t sprites = 0;
+        for (const auto& run : runs) sprites += run.IsSprite();
+        EXPECT_EQ(sprites, 1u) << "only the toast's own icon";
+        EXPECT_EQ(Engine::RichText::StripTags(toast->Text()), "Server returned an error: " + reason);
+    }
 }
 
 TEST_F(ToastViewTest, DebugToastsShowNothingAndCredentialsNeverShow) {

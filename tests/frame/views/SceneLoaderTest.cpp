@@ -32,6 +32,22 @@ TEST(SceneLoaderTest, LoadsItsSceneAloneOnStartOrWhenAsked) {
     EXPECT_NE(frame.scenes.Find("Marker"), nullptr);
 }
 
+TEST(SceneLoaderTest, AnAdditiveLoaderKeepsItsOwnSceneBesideTheNextOne) {
+    ViewRig frame;
+    frame.Register("Start", [](Engine::Scene&) {
+        auto& loader = Engine::GameObject::Create("Loader").AddComponent<SceneLoader>();
+        loader.sceneToLoad = "Next";
+        loader.loadOnStart = true;
+        loader.additive = true;
+    });
+    frame.Register("Next", [](Engine::Scene&) { Engine::GameObject::Create("Marker"); });
+    frame.scenes.LoadScene("Start");
+    frame.loop.Frames(3);
+    EXPECT_TRUE(frame.scenes.IsLoaded("Next"));
+    EXPECT_TRUE(frame.scenes.IsLoaded("Start"));
+    EXPECT_NE(frame.scenes.Find("Marker"), nullptr);
+}
+
 TEST(SceneLoaderTest, WithoutASceneNameItLogsAndStays) {
     ViewRig frame;
     frame.Register("Here", [](Engine::Scene&) { Engine::GameObject::Create("Loader").AddComponent<SceneLoader>().loadOnStart = true; });

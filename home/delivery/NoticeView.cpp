@@ -1,0 +1,53 @@
+#include "home/delivery/NoticeView.h"
+
+#include "engine/core/TaggedLog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "frame/delivery/views/UISegue.h"
+
+namespace Korvane::Delivery::Views {
+
+namespace {
+constexpr Engine::TaggedLog ClassLog{"NoticeView"};
+}
+
+void NoticeView::Awake() {
+    UIView::Awake();
+    if (button) button->OnClick().Subscribe(Life().Guard([this](const Engine::Unit&) { OnButtonPress(); }));
+}
+
+void NoticeView::ViewWillAppear(UIView* sourceView) {
+    UIView::ViewWillAppear(sourceView);
+    if (button) button->SetInteractable(true);
+}
+
+void NoticeView::OnButtonPress() {
+    if (buttonAction) buttonAction();
+}
+
+void NoticeView::Fill(const char* titleText, const char* messageText, const char* label) {
+    if (title) title->SetText(titleText);
+    if (message) message->SetText(messageText);
+    if (buttonLabel) buttonLabel->SetText(label);
+}
+
+void NoticeView::ShowMaintenanceMode() {
+    Fill(MaintenanceTitle, MaintenanceMessage, MaintenanceButton);
+    buttonAction = [this] {
+        if (button) button->SetInteractable(false);
+        if (segueToSplash) segueToSplash->Perform();
+    };
+}
+
+void NoticeView::ShowUpdate() {
+    Fill(UpdateTitle, UpdateMessage, UpdateButton);
+    buttonAction = [this] {
+        if (!openWebAddress) {
+            ClassLog.Warning("No way to open the store page here");
+            return;
+        }
+        openWebAddress(storeLink);
+    };
+}
+
+}  // namespace Korvane::Delivery::Views
