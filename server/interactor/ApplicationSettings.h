@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/entity/ServerConnectionType.h"
@@ -43,6 +44,15 @@ public:
     std::vector<ConnectionSettings> connectionSettings;
     // The telemetry ingestion service's track address; requests to it never report themselves.
     std::string telemetryTrackUrl;
+    // The keys and tokens of the telemetry, analytics, attribution and user-report services (deployment data):
+    // one instrumentation key per server type, the analytics project token, the attribution app token and event
+    // tokens by occasion, and the user-report service's address and project.
+    std::vector<std::pair<Entity::ServerConnectionType, std::string>> telemetryInstrumentationKeys;
+    std::string analyticsLiveToken;
+    std::string attributionAppToken;
+    std::vector<std::pair<std::string, std::string>> attributionEventTokens;
+    std::string userReportUrl;
+    std::string userReportProject;
 
     // The build always talks to Production; the tester tools' choice is only remembered.
     Entity::ServerConnectionType CurrentConnectionType() const { return Entity::ServerConnectionType::Production; }

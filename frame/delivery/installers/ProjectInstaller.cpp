@@ -42,6 +42,7 @@
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportEventRebootSafe.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
+#include "telemetry/gateway/TelemetryGateway.h"
 #include "telemetry/interactor/TelemetryExceptionHandler.h"
 
 namespace Korvane::Delivery::Installers {
@@ -62,7 +63,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::Tracking::Telemetry::RegisterTelemetryProperty, Interactor::Tracking::Telemetry::IRegisterTelemetryProperty>(),
         Single<Interactor::Tracking::Telemetry::ReportToTelemetry>(),
         Single<Interactor::Tracking::ReportEvent, Interactor::Tracking::IReportEvent>(),
-        Pending("TelemetryGateway"),  // ITelemetryFunctions
+        Single<Gateway::Telemetry::TelemetryGateway, Interactor::Tracking::Telemetry::ITelemetryFunctions>(),
         Single<Interactor::Communication::GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch>(),
         Pending("RetrieveLastWinner"),
         Pending("LastWinnerGateway"),  // ILastWinnerGateway
