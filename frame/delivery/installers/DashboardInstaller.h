@@ -4,6 +4,7 @@
 #include "frame/delivery/installers/BindingRow.h"
 #include "frame/delivery/installers/Installer.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
+#include "telemetry/interactor/TrackDashboardEvents.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -20,7 +21,7 @@ public:
             Pending("PublicGamesGateway"),  // IPublicGamesGateway
             Single<Interactor::RefreshAccountDataOnDashLoad>(),
             Pending("RefreshPrizesOnDashLoad"),
-            Pending("TrackDashboardEvents"),
+            Single<Interactor::Tracking::ProductAnalytics::TrackDashboardEvents>(),
             Pending("ClaimPrize"),
             Pending("IShowBackgroundHands"),  // instance: backgroundHandsView
             Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView

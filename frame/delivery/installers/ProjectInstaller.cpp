@@ -43,6 +43,10 @@
 #include "telemetry/interactor/ReportEventRebootSafe.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
 #include "telemetry/gateway/TelemetryGateway.h"
+#include "telemetry/interactor/AnalyticsWrapper.h"
+#include "telemetry/interactor/ReportToAttribution.h"
+#include "telemetry/interactor/ReportToProductAnalytics.h"
+#include "telemetry/interactor/SendEventsToAttribution.h"
 #include "telemetry/interactor/TelemetryExceptionHandler.h"
 
 namespace Korvane::Delivery::Installers {
@@ -56,8 +60,8 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("DetectPrematureMatchResolved"),
         Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
         Single<Interactor::SendReportOnNoConnectionWithHubsDetected>(),
-        Pending("ReportToAttribution"),
-        Pending("ReportToProductAnalytics"),
+        Single<Interactor::Tracking::Attribution::ReportToAttribution>(),
+        Single<Interactor::Tracking::ProductAnalytics::ReportToProductAnalytics>(),
         Single<Interactor::Tracking::Telemetry::TelemetryExceptionHandler>(),
         Single<Interactor::Tracking::Telemetry::RegisterToTelemetry>(),
         Single<Interactor::Tracking::Telemetry::RegisterTelemetryProperty, Interactor::Tracking::Telemetry::IRegisterTelemetryProperty>(),
@@ -85,7 +89,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("SubscribeToPrivateGame"),
         Pending("SendEventUserReport"),
         Pending("CachePreviousWeekWall"),
-        Pending("SendEventsToAttribution"),
+        Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),
         Pending("GetGameMedia"),
         Pending("ShareFriendCode"),
@@ -110,7 +114,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::GetServerConfig>(),
         Single<Interactor::LoadDashboard>(),
         Single<Interactor::DeleteUser>(),
-        Pending("AnalyticsWrapper"),
+        Single<Interactor::Tracking::AnalyticsWrapper>(),
         Single<Entity::CopyTags>(),
         Pending("ShowNativeModal"),
         Single<Interactor::SetMarketingMessages>(),
