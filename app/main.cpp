@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ClientStart.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
-#include "scenes/ClientScenes.h"
 
 namespace {
 

@@ -1,13 +1,8 @@
 #include "scenes/DashboardScene.h"
 
-#include "frame/delivery/installers/DashboardInstaller.h"
-#include "frame/delivery/installers/SceneContext.h"
-
 namespace Korvane::Scenes {
 
-void DashboardScene::Build(Engine::Scene& scene) {
-    auto& context = Delivery::Installers::SceneContext::Create(scene);
-    context.Object().AddComponent<Delivery::Installers::DashboardInstaller>();
+void DashboardScene::Build(Engine::Scene& /*scene*/) {
     // The dashboard's screens, its background hands and the templates of its cells join here.
 }
 

@@ -3,15 +3,12 @@
 #include <memory>
 
 #include "engine/media/GeneratedArt.h"
-#include "frame/delivery/installers/GameInstaller.h"
-#include "frame/delivery/installers/SceneContext.h"
+#include "frame/entity/AudioGameConfig.h"
+#include "frame/entity/GameSpriteConfig.h"
 
 namespace Korvane::Scenes {
 
-namespace {
-
-// The contest's pictures, from the app's own drawn art.
-std::shared_ptr<Entity::GameSpriteConfig> MakeGameSprites() {
+std::shared_ptr<Entity::GameSpriteConfig> GameScene::MakeGameSprites() {
     using Engine::GeneratedArt;
     using Engine::HandShape;
     using Engine::IconState;
@@ -48,13 +45,11 @@ std::shared_ptr<Entity::GameSpriteConfig> MakeGameSprites() {
     return config;
 }
 
-}  // namespace
+std::shared_ptr<Entity::AudioGameConfig> GameScene::MakeGameAudio() {
+    return std::make_shared<Entity::AudioGameConfig>(Entity::AudioGameConfig::Default());
+}
 
-void GameScene::Build(Engine::Scene& scene) {
-    auto& context = Delivery::Installers::SceneContext::Create(scene);
-    auto& installer = context.Object().AddComponent<Delivery::Installers::GameInstaller>();
-    installer.audioGameConfig = std::make_shared<Entity::AudioGameConfig>(Entity::AudioGameConfig::Default());
-    installer.gameSpriteConfig = MakeGameSprites();
+void GameScene::Build(Engine::Scene& /*scene*/) {
     // The contest's screens, its tension overlay and status bar join here.
 }
 

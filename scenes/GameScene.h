@@ -1,5 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "engine/scene/Scene.h"
+
+namespace Korvane::Entity {
+struct AudioGameConfig;
+class GameSpriteConfig;
+}  // namespace Korvane::Entity
 
 namespace Korvane::Scenes {
 
@@ -7,6 +14,9 @@ namespace Korvane::Scenes {
 class GameScene {
 public:
     static void Build(Engine::Scene& scene);
+    // The contest's pictures, from the app's own drawn art, and its sound clips.
+    static std::shared_ptr<Entity::GameSpriteConfig> MakeGameSprites();
+    static std::shared_ptr<Entity::AudioGameConfig> MakeGameAudio();
 };
 
 }  // namespace Korvane::Scenes

@@ -5,18 +5,17 @@
 #include "engine/core/TaggedLog.h"
 #include "engine/media/GeneratedArt.h"
 #include "engine/ui/Button.h"
-#include "frame/delivery/PlayAudio.h"
-#include "frame/delivery/TransformRotator.h"
+#include "frame/delivery/audio/PlayAudio.h"
+#include "frame/delivery/decoration/TransformRotator.h"
 #include "frame/delivery/dialog/DialogView.h"
 #include "frame/delivery/dialog/NativeAlertPanel.h"
 #include "frame/delivery/dialog/ToastView.h"
-#include "frame/delivery/installers/NotificationsInstaller.h"
-#include "frame/delivery/installers/ProjectConfigurationInstaller.h"
-#include "frame/delivery/installers/ProjectContext.h"
-#include "frame/delivery/installers/ProjectInstaller.h"
 #include "frame/delivery/views/ViewScaffold.h"
 #include "frame/entity/AnimationConfig.h"
+#include "frame/entity/AudioConfig.h"
+#include "frame/entity/SpriteConfig.h"
 #include "scenes/SceneLayout.h"
+#include "server/interactor/ApplicationSettings.h"
 
 namespace Korvane::Scenes {
 
@@ -56,28 +55,32 @@ std::shared_ptr<Interactor::ApplicationSettings> LoadApplicationSettings() {
     return std::make_shared<Interactor::ApplicationSettings>(std::move(*settings));
 }
 
-std::shared_ptr<Delivery::Installers::ProjectConfigurationInstaller> MakeConfiguration() {
-    auto configuration = std::make_shared<Delivery::Installers::ProjectConfigurationInstaller>();
-    configuration->applicationSettings = LoadApplicationSettings();
-    configuration->animationConfig = MakeAnimationConfig();
-    configuration->audioConfig = std::make_shared<Entity::AudioConfig>(Entity::AudioConfig::Default());
-    configuration->spriteConfig = std::make_shared<Entity::SpriteConfig>();
+}  // namespace
+
+PersistentRoot::Assets PersistentRoot::MakeAssets() {
+    Assets configuration;
+    configuration.applicationSettings = LoadApplicationSettings();
+    configuration.animationConfig = MakeAnimationConfig();
+    configuration.audioConfig = std::make_shared<Entity::AudioConfig>(Entity::AudioConfig::Default());
+    configuration.spriteConfig = std::make_shared<Entity::SpriteConfig>();
     for (int i = 0; i < Engine::GeneratedArt::AvatarCount; ++i) {
-        configuration->spriteConfig->defaultAvatars.push_back(Engine::GeneratedArt::Avatar(i));
+        configuration.spriteConfig->defaultAvatars.push_back(Engine::GeneratedArt::Avatar(i));
     }
     for (int i = 0; i < Engine::GeneratedArt::HandColours; ++i) {
-        configuration->spriteConfig->colorPreviewHands.push_back(Engine::GeneratedArt::HandPreview(i));
+        configuration.spriteConfig->colorPreviewHands.push_back(Engine::GeneratedArt::HandPreview(i));
     }
-    configuration->spriteConfig->leaderboardCounter1st = Engine::GeneratedArt::RankBadge(true);
-    configuration->spriteConfig->leaderboardCounterOther = Engine::GeneratedArt::RankBadge(false);
-    configuration->spriteConfig->leaderboardPlayerAvatarFrame =
+    configuration.spriteConfig->leaderboardCounter1st = Engine::GeneratedArt::RankBadge(true);
+    configuration.spriteConfig->leaderboardCounterOther = Engine::GeneratedArt::RankBadge(false);
+    configuration.spriteConfig->leaderboardPlayerAvatarFrame =
         Engine::GeneratedArt::AvatarFrame(Engine::AvatarFrameKind::Player);
-    configuration->spriteConfig->leaderboardNormalAvatarFrame =
+    configuration.spriteConfig->leaderboardNormalAvatarFrame =
         Engine::GeneratedArt::AvatarFrame(Engine::AvatarFrameKind::Normal);
-    configuration->spriteConfig->leaderboardGoldAvatarFrame =
+    configuration.spriteConfig->leaderboardGoldAvatarFrame =
         Engine::GeneratedArt::AvatarFrame(Engine::AvatarFrameKind::Gold);
     return configuration;
 }
+
+namespace {
 
 std::shared_ptr<const Engine::InlineSpriteSet> ToastIcons() {
     auto icons = std::make_shared<Engine::InlineSpriteSet>();
@@ -181,24 +184,17 @@ Delivery::NativeAlertPanel& BuildNativeAlert(Engine::GameObject& root) {
     return alert;
 }
 
-void BuildRoot(Engine::GameObject& root) {
-    auto& context = root.AddComponent<Delivery::Installers::ProjectContext>();
-    auto& installer = root.AddComponent<Delivery::Installers::ProjectInstaller>();
-    root.AddComponent<Delivery::Installers::NotificationsInstaller>();
-    context.AddAssetInstaller(MakeConfiguration());
-
-    auto& audio = root.CreateChild("PlayAudio").AddComponent<Delivery::PlayAudio>();
-    audio.CreateAudioSources(PersistentRoot::AudioSources);
-    installer.playAudio = &audio;
-    installer.toastView = &BuildToast(root);
-    installer.dialogView = &BuildDialog(root);
-    BuildNativeAlert(root);
-}
-
 }  // namespace
 
-Engine::PrefabPtr PersistentRoot::Prefab() {
-    return Engine::MakePrefab("ProjectContext", Engine::TransformKind::Plain, BuildRoot);
+PersistentRoot::Views PersistentRoot::Build(Engine::GameObject& root) {
+    Views views;
+    auto& audio = root.CreateChild("PlayAudio").AddComponent<Delivery::PlayAudio>();
+    audio.CreateAudioSources(PersistentRoot::AudioSources);
+    views.playAudio = &audio;
+    views.toastView = &BuildToast(root);
+    views.dialogView = &BuildDialog(root);
+    BuildNativeAlert(root);
+    return views;
 }
 
 }  // namespace Korvane::Scenes

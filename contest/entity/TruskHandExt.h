@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "contest/entity/TruskHand.h"
+#include "frame/entity/TruskHand.h"
 
 namespace Korvane::Entity::Game {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "contest/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/Subject.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 
 namespace Korvane::Gateway {
 

@@ -3,14 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "contest/entity/GameInfoEntity.h"
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Initializable.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Resolver.h"
 #include "engine/core/Subject.h"
+#include "server/entity/GameInfoEntity.h"
 #include "server/gateway/IGameStatusServiceGateway.h"
+#include "server/interactor/IGetGameStatus.h"
 
 namespace Engine {
 class Scheduler;
@@ -24,12 +25,9 @@ namespace Korvane::Interactor::Communication {
 // Where a contest and the player stand: the contest's status first, and the player's status only when the
 // contest is neither in its lobby nor starting. A failure that carries no text (no answer) is tried once more
 // 1.5 s later (game time); that second failure reaches the caller as it is.
-class GetGameStatus final : public Engine::Initializable, public Engine::Disposable {
+class GetGameStatus final : public Engine::Initializable, public Engine::Disposable, public IGetGameStatus {
 public:
-    using GameStatusInfo = Gateway::Communication::MicroServices::GameStatusInfo;
     using PlayerStatus = Gateway::Communication::MicroServices::PlayerStatus;
-    using OnSuccess = std::function<void(const GameStatusInfo&)>;
-    using OnFailure = std::function<void(const std::optional<std::string>&)>;
 
     static constexpr double RetrySeconds = 1.5;
 
@@ -39,7 +37,7 @@ public:
     void Initialize() override {}
     void Dispose() override;
 
-    void Get(const std::optional<Entity::GameInfoEntity>& game, OnSuccess onSuccess, OnFailure onFailure);
+    void Get(const std::optional<Entity::GameInfoEntity>& game, OnSuccess onSuccess, OnFailure onFailure) override;
     // One player status per completed player-status query.
     const Engine::Observable<PlayerStatus>& OnGotPlayerStatus() const { return onGotPlayerStatus; }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Disposable.h"
 #include "engine/core/Initializable.h"
 #include "engine/core/Resolver.h"
+#include "server/interactor/IRecoverLobbyOrGameState.h"
 
 namespace Engine {
 class IPreferences;
@@ -16,7 +17,9 @@ class RebootApp;
 // the lobby record while the player waits, the game-started record while the battles run. This part holds
 // the records' names, the came-from-recovery flags and the resets; ResetAndReboot is the common way out of
 // any contest state that cannot be repaired.
-class RecoverLobbyOrGameState final : public Engine::Initializable, public Engine::Disposable {
+class RecoverLobbyOrGameState final : public Engine::Initializable,
+                                      public Engine::Disposable,
+                                      public IRecoverLobbyOrGameState {
 public:
     static constexpr const char* LobbyDataForRecoverKey = "lobbyDataForRecover";
     static constexpr const char* GameStartedDataForRecoverKey = "GameStartedDataForRecover";
@@ -27,7 +30,7 @@ public:
     void Dispose() override { disposables.Dispose(); }
 
     // Deletes both records, clears both flags and reboots softly.
-    void ResetAndReboot();
+    void ResetAndReboot() override;
     // Deletes both records and clears both flags; no reboot.
     void ReceiveGameFinishedLocally();
     void OnGameFinished() { ReceiveGameFinishedLocally(); }
@@ -35,6 +38,7 @@ public:
     // The scene "Game" was loaded by a recovery from the lobby record, or from the game-started record.
     bool CameFromRecoveryFromLobby = false;
     bool CameFromRecoveryFromGame = false;
+    bool CameFromRecovery() const override { return CameFromRecoveryFromLobby || CameFromRecoveryFromGame; }
 
 private:
     void ResetLobbyRecord();

@@ -12,9 +12,10 @@ namespace {
 constexpr Engine::TaggedLog ClassLog{"MainLoop"};
 
 MainLoop* current = nullptr;
+uint64_t loopsMade = 0;
 }
 
-MainLoop::MainLoop(IClock& clock) : clock(&clock), scheduler(time) {
+MainLoop::MainLoop(IClock& clock) : clock(&clock), serial(++loopsMade), scheduler(time) {
     previous = current;
     current = this;
 }

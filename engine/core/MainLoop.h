@@ -41,6 +41,8 @@ public:
     const Time& GetTime() const { return time; }
     Scheduler& GetScheduler() { return scheduler; }
     IClock& Clock() { return *clock; }
+    // Unique for the run: a later loop may sit at a former loop's address, never share its serial.
+    uint64_t Serial() const { return serial; }
     void SetClock(IClock& c) { clock = &c; }
 
     Subscription AddPump(PumpOrder order, std::string name, std::function<void()> fn);
@@ -65,6 +67,7 @@ private:
     };
 
     IClock* clock;
+    uint64_t serial;
     Time time;
     Scheduler scheduler;
     std::vector<std::shared_ptr<Pump>> pumps;

@@ -73,7 +73,9 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     int count = 0;
     auto list = tweens;
     for (auto& t : list) {
-        if (t->killed || t->parent || t->target != target) continue;
+        // A tween whose owner has ended is gone, though it waits for the next update to be dropped: its target
+        // address may already belong to a new object.
+        if (t->killed || t->parent || t->target != target || t->LinkDead()) continue;
         t->Kill(complete);
         ++count;
     }
@@ -101,7 +103,7 @@ size_t TweenManager::ActiveCount() const {
 
 bool TweenManager::IsTweening(const void* target) const {
     for (auto& t : tweens) {
-        if (!t->killed && !t->parent && t->target == target && !t->paused) return true;
+        if (!t->killed && !t->parent && t->target == target && !t->paused && !t->LinkDead()) return true;
     }
     return false;
 }

@@ -7,14 +7,7 @@
 
 namespace Engine {
 namespace {
-
 constexpr Engine::TaggedLog ClassLog{"Tween"};
-
-template <class P, class C>
-P Linked(P tween, C& on) {
-    tween->SetLink(on.Life()).SetTarget(static_cast<const void*>(&on));
-    return tween;
-}
 }  // namespace
 
 void Tweens::Register(const TweenPtr& tween) {

@@ -19,6 +19,13 @@ class Transform;
 // with To is linked to nothing: link it to whatever its setter touches.
 class Tweens {
 public:
+    // Ties a tween to the object it animates: it ends with the object's life and has the object as target.
+    template <class P, class C>
+    static P Linked(P tween, C& on) {
+        tween->SetLink(on.Life()).SetTarget(static_cast<const void*>(&on));
+        return tween;
+    }
+
     template <class T>
     static std::shared_ptr<ValueTween<T>> To(std::function<T()> getter, std::function<void(const T&)> setter, T end,
                                              double duration) {

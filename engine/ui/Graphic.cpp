@@ -6,6 +6,11 @@
 
 namespace Engine {
 
+uint64_t Graphic::NextVersion() {
+    static uint64_t last = 0;  // graphics live on the main thread only
+    return ++last;
+}
+
 void Graphic::SetColor(Color value) {
     if (color == value) return;
     color = value;

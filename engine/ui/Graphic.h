@@ -27,10 +27,14 @@ public:
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
 
-    void MarkForRedraw() { redraw = true; ++version; }
+    void MarkForRedraw() {
+        redraw = true;
+        version = NextVersion();
+    }
     bool NeedsRedraw() const { return redraw; }
     void ClearRedraw() { redraw = false; }
-    // Grows with every change of what is drawn, for renderer caches.
+    // Changes with every change of what is drawn, for renderer caches. Versions are unique for the run, so a
+    // cache keyed by a graphic's address never takes a new graphic made at an old one's address for the old one.
     uint64_t Version() const { return version; }
 
     // The nearest canvas up the hierarchy (enabled or not); none outside a canvas.
@@ -48,11 +52,13 @@ protected:
     void OnRectTransformDimensionsChange() override { MarkForRedraw(); }
 
 private:
+    static uint64_t NextVersion();
+
     Color color = Color::White();
     Color tint = Color::White();
     bool raycastTarget = true;
     bool redraw = true;
-    uint64_t version = 1;
+    uint64_t version = NextVersion();
 };
 
 }  // namespace Engine

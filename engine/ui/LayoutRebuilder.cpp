@@ -14,7 +14,7 @@ namespace Engine {
 namespace {
 struct State {
     std::vector<LayoutController*> dirty;
-    MainLoop* loop = nullptr;
+    uint64_t loopSerial = 0;  // the loop that runs the pump; by serial, as a new loop may reuse an old address
     Subscription pump;
 };
 State& S() {
@@ -31,8 +31,8 @@ int Depth(const GameObject& o) {
 void EnsurePump() {
     auto& s = S();
     MainLoop* loop = MainLoop::CurrentOrNull();
-    if (!loop || loop == s.loop) return;
-    s.loop = loop;
+    if (!loop || loop->Serial() == s.loopSerial) return;
+    s.loopSerial = loop->Serial();
     // After the scene's late step (loads, destruction), before drawing.
     s.pump = loop->AddPump(static_cast<PumpOrder>(static_cast<int>(PumpOrder::LateScene) + 50), "UI.Layout",
                            [] { LayoutRebuilder::RebuildDirty(); });

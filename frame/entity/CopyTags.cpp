@@ -1,7 +1,7 @@
 #include "frame/entity/CopyTags.h"
 
 #include "frame/entity/UnicodeText.h"
-#include "server/gateway/IUserGateway.h"
+#include "frame/gateway/IPlayerNameSource.h"
 
 namespace Korvane::Entity {
 namespace {
@@ -31,14 +31,16 @@ size_t TagLengthAt(std::string_view text, size_t at) {
 
 }  // namespace
 
-void CopyTags::Inject(Engine::Resolver& resolve) { Inject(resolve.TryGet<Gateway::IUserGateway>()); }
+void CopyTags::Inject(Engine::Resolver& resolve) { Inject(resolve.TryGet<Gateway::IPlayerNameSource>()); }
 
-void CopyTags::Inject(const Gateway::IUserGateway* gateway) { userGateway = gateway; }
+void CopyTags::Inject(const Gateway::IPlayerNameSource* source) { playerName = source; }
 
 void CopyTags::RebuildTags() {
     tagDict.clear();
     std::string username = "tempUsername";
-    if (userGateway && userGateway->User()) username = userGateway->User()->DisplayName;
+    if (playerName) {
+        if (auto name = playerName->PlayerDisplayName()) username = *name;
+    }
     tagDict[std::string(TagStart) + "username>"] = username;
     tagDict[std::string(TagStart) + "applink>"] = appLink;
 }

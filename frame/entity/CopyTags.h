@@ -9,7 +9,7 @@
 #include "engine/core/Resolver.h"
 
 namespace Korvane::Gateway {
-class IUserGateway;
+class IPlayerNameSource;
 }
 
 namespace Korvane::Entity {
@@ -23,7 +23,7 @@ public:
     std::string appLink = "https://korvane.app/download";
 
     void Inject(Engine::Resolver& resolve);
-    void Inject(const Gateway::IUserGateway* userGateway);
+    void Inject(const Gateway::IPlayerNameSource* playerName);
     void Initialize() override {}
     void Dispose() override { subscriptions.Dispose(); }
 
@@ -32,7 +32,7 @@ public:
 private:
     void RebuildTags();
 
-    const Gateway::IUserGateway* userGateway = nullptr;
+    const Gateway::IPlayerNameSource* playerName = nullptr;
     std::map<std::string, std::string, std::less<>> tagDict;
     Engine::CompositeDisposable subscriptions;
 };

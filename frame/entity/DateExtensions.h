@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/IClock.h"
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Korvane::Entity {
 

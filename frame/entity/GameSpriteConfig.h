@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "contest/entity/MoveType.h"
-#include "contest/entity/TruskHand.h"
 #include "engine/media/Sprite.h"
+#include "frame/entity/MoveType.h"
+#include "frame/entity/TruskHand.h"
 #include "frame/entity/TruskHandSprite.h"
 
 namespace Korvane::Entity {

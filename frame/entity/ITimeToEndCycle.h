@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Korvane::Entity {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Korvane::Entity {
 

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
+#include "frame/entity/ExtensionMethods.h"
 
 namespace Korvane::Entity {
 namespace {
@@ -55,7 +56,7 @@ float SarvikExtensions::ClosestTo(const std::vector<float>& collection, float ta
 }
 
 float SarvikExtensions::Remap(float value, float from1, float to1, float from2, float to2) {
-    return from2 + (value - from1) / (to1 - from1) * (to2 - from2);
+    return ExtensionMethods::Remap(value, from1, to1, from2, to2);
 }
 
 void SarvikExtensions::SetAlpha(Engine::Graphic& image, float alpha) { image.SetAlpha(alpha); }

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "contest/entity/MoveType.h"
 #include "engine/media/Sprite.h"
+#include "frame/entity/MoveType.h"
 
 namespace Korvane::Entity {
 

@@ -1,6 +1,6 @@
 #include "server/delivery/ConnectionLostView.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/TaggedLog.h"
 #include "engine/scene/Camera.h"
@@ -10,6 +10,7 @@
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/interactor/IShowDialog.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/INotificationServiceGateway.h"
 #include "server/interactor/DetectApplicationEvents.h"
 #include "server/interactor/DetectNotConnectedToHubs.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "server/entity/PrizeInfo.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "engine/core/IsoDateTime.h"
 #include "engine/json/Json.h"
-#include "frame/entity/IsoDateTime.h"
+#include "server/entity/GameInfoEntityCodec.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {
 namespace {

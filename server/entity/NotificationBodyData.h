@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "contest/entity/GameInfoEntity.h"
 #include "engine/json/Guid.h"
+#include "server/entity/GameInfoEntity.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {
 

@@ -1,6 +1,6 @@
 #include "server/entity/PlayerData.h"
 
-#include "contest/entity/MoveTypeConvert.h"
+#include "frame/entity/MoveTypeConvert.h"
 #include "server/entity/HandColor.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {

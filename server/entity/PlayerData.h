@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "contest/entity/MoveType.h"
 #include "engine/json/Guid.h"
+#include "frame/entity/MoveType.h"
 #include "server/entity/PlayerRawData.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Korvane::Entity {
 

@@ -2,10 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "engine/net/IHttpClient.h"
 #include "engine/prefs/IPreferences.h"
 #include "server/entity/HandColor.h"
 #include "server/gateway/ApiCaller.h"
+#include "server/gateway/MicroService.h"
+#include "server/gateway/RestRequest.h"
 #include "server/interactor/ApplicationSettings.h"
 
 namespace Korvane::Gateway {
@@ -13,13 +14,6 @@ namespace {
 
 std::string CodeAndReason(const Engine::HttpResponse& response) {
     return std::to_string(response.statusCode) + " " + response.reason;
-}
-
-// The requests that classify their answers here: without a response the caller hears "no text".
-bool Answered(const Engine::HttpResponse* response, const IAccountGateway::OnError& onError) {
-    if (response) return true;
-    if (onError) onError(std::nullopt);
-    return false;
 }
 
 }  // namespace
@@ -46,22 +40,12 @@ bool AccountServerGateway::CanAutoLogin() const { return !apiCaller->RefreshToke
 
 void AccountServerGateway::Login(const std::string& deviceId, const std::string&, std::function<void()> onSuccess,
                                  OnError onError) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Post;
-    request.url = apiCaller->GetTokenUrl();
-    apiCaller->AddDefaultHeadersToRequestUnauthorized(request);
-    const auto& ids = settings->GetIdentityServerIds();
-    request.AddField("client_id", ids.client_id);
-    request.AddField("client_secret", ids.client_secret);
-    request.AddField("scope", ids.scope);
-    request.AddField("response_type", "code id_token");
-    request.AddField("grant_type", "password");
-    // The device identifier is the whole credential; the account has no password to send.
-    request.AddField("Username", deviceId);
-    apiCaller->Http().Send(
-        std::move(request),
-        life.Guard([this, onSuccess = std::move(onSuccess), onError = std::move(onError)](
-                       const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
+    RestRequest::At(*apiCaller, Engine::HttpMethod::Post, apiCaller->GetTokenUrl(), RestRequest::Headers::Public)
+        .IdentityGrant(settings->GetIdentityServerIds(), "password")
+        // The device identifier is the whole credential; the account has no password to send.
+        .Field("Username", deviceId)
+        .SendRaw(life, [this, onSuccess = std::move(onSuccess), onError = std::move(onError)](
+                           const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
             Engine::Log::Info("[AccountServerGateway] Sign-in request state: " +
                               std::string(Engine::HttpRequestStateName(sent.state)));
             if (sent.state == Engine::HttpRequestState::Error) {
@@ -70,7 +54,10 @@ void AccountServerGateway::Login(const std::string& deviceId, const std::string&
             auto fail = [&](const std::optional<std::string>& text) {
                 if (onError) onError(text);
             };
-            if (!Answered(response, onError)) return;
+            if (!response) {
+                fail(std::nullopt);
+                return;
+            }
             if (response->statusCode >= 300) {
                 Engine::Log::Error(CodeAndReason(*response));
                 auto object = Engine::Json::ReadFlatTextObject(response->body);
@@ -95,7 +82,7 @@ void AccountServerGateway::Login(const std::string& deviceId, const std::string&
             apiCaller->SetAccessTokenExpireTime(data->expires_in);
             isSignedIn = true;
             if (onSuccess) onSuccess();
-        }));
+        });
 }
 
 // ---- Registration ----
@@ -113,26 +100,18 @@ void AccountServerGateway::Register(const std::string& deviceId, const std::stri
                                     bool marketingMessages, int, std::shared_ptr<const Engine::Texture>,
                                     const std::string&, int handType, std::function<void()> onSuccess,
                                     OnError onError) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Post;
-    request.url = apiCaller->GetUriByMicroServiceAndPath("identity-service", "User/register");
-    apiCaller->AddDefaultHeadersToRequestUnauthorized(request);
-    request.body = RegistrationBody(deviceId, displayName, marketingMessages, handType);
-    apiCaller->Http().Send(std::move(request),
-                           life.Guard([onSuccess = std::move(onSuccess), onError = std::move(onError)](
-                                          const Engine::HttpRequest&, const Engine::HttpResponse* response) {
-                               if (!Answered(response, onError)) return;
-                               if (response->statusCode < 300) {
-                                   if (onSuccess) onSuccess();
-                                   return;
-                               }
-                               auto error = ReadError(response->body);
-                               // A refusal without an error list still tells the player what happened.
-                               std::string text = error && !error->Errors.empty()
-                                                      ? RegistrationErrorText(error->Errors.front())
-                                                      : CodeAndReason(*response);
-                               if (onError) onError(text);
-                           }));
+    RestRequest(*apiCaller, Engine::HttpMethod::Post, MicroService::Identity, "User/register",
+                RestRequest::Headers::Public)
+        .Body(RegistrationBody(deviceId, displayName, marketingMessages, handType))
+        .SendWithRefusal(
+            life, std::move(onSuccess),
+            [](const Engine::HttpResponse& response) {
+                auto error = ReadError(response.body);
+                // A refusal without an error list still tells the player what happened.
+                return error && !error->Errors.empty() ? RegistrationErrorText(error->Errors.front())
+                                                       : CodeAndReason(response);
+            },
+            std::move(onError));
 }
 
 // ---- Sign-out and deletion ----
@@ -151,22 +130,15 @@ void AccountServerGateway::Logout(std::function<void()> onSuccess) {
 }
 
 void AccountServerGateway::DeleteUser(std::function<void()> onSuccess, OnError onError) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Delete;
-    request.url = apiCaller->GetUriByMicroServiceAndPath("identity-service", "User");
-    request.headers.Set("Authorization", apiCaller->BearerToken());
-    request.headers.Set("x-tenant-id", apiCaller->GetCurrentTenantId());
-    apiCaller->Http().Send(std::move(request),
-                           life.Guard([this, onSuccess = std::move(onSuccess), onError = std::move(onError)](
-                                          const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
-                               apiCaller->CheckToken(
-                                   sent, response,
-                                   [&](const Engine::HttpResponse&) {
-                                       SignOutLocally();
-                                       if (onSuccess) onSuccess();
-                                   },
-                                   onError);
-                           }));
+    RestRequest(*apiCaller, Engine::HttpMethod::Delete, MicroService::Identity, "User",
+                RestRequest::Headers::BearerAndTenant)
+        .Send(
+            life,
+            [this, onSuccess = std::move(onSuccess)](const Engine::HttpResponse&) {
+                SignOutLocally();
+                if (onSuccess) onSuccess();
+            },
+            std::move(onError));
 }
 
 // ---- Account checks ----
@@ -178,66 +150,48 @@ void AccountServerGateway::CheckIfUniqueUsername(
         if (onError) onError(std::string("Username empty."));
         return;
     }
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Get;
-    request.url = apiCaller->GetUriByMicroServiceAndPath("identity-service", "User/register/search", {{"deviceId", username}});
-    apiCaller->AddDefaultHeadersToRequestUnauthorized(request);
-    apiCaller->Http().Send(std::move(request),
-                           life.Guard([this, onSuccess = std::move(onSuccess), onError = std::move(onError)](
-                                          const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
-                               apiCaller->CheckToken(
-                                   sent, response,
-                                   [&](const Engine::HttpResponse& answer) {
-                                       auto search = ReadUserRegisterSearch(answer.body);
-                                       if (!search) {
-                                           if (onError) onError(std::string("The name check answered no result"));
-                                           return;
-                                       }
-                                       if (onSuccess) onSuccess({!search->records.isAlreadyExisting});
-                                   },
-                                   onError);
-                           }));
+    RestRequest(*apiCaller, Engine::HttpMethod::Get, MicroService::Identity, "User/register/search",
+                RestRequest::Headers::Public, {{"deviceId", username}})
+        .Read<Entity::ValidateDisplayNameResponse>(
+            life,
+            [](const Engine::HttpResponse& answer) -> std::optional<Entity::ValidateDisplayNameResponse> {
+                auto search = ReadUserRegisterSearch(answer.body);
+                if (!search) return std::nullopt;
+                return Entity::ValidateDisplayNameResponse{!search->records.isAlreadyExisting};
+            },
+            "The name check answered no result", std::move(onSuccess), std::move(onError));
 }
 
 void AccountServerGateway::CheckIfAccountExists(const std::string& email, std::function<void(bool)> onSuccess,
                                                 OnError onError) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Get;
-    request.url = apiCaller->GetUriByMicroServiceAndPath("identity-service", "User/register/search", {{"email", email}});
-    apiCaller->AddDefaultHeadersToRequestUnauthorized(request);
-    apiCaller->Http().Send(std::move(request),
-                           life.Guard([onSuccess = std::move(onSuccess), onError = std::move(onError)](
-                                          const Engine::HttpRequest&, const Engine::HttpResponse* response) {
-                               if (!Answered(response, onError)) return;
-                               if (response->statusCode >= 300) {
-                                   Engine::Log::Warning("HTTP Error: " + CodeAndReason(*response));
-                                   if (onError) onError(std::string("An error occurred. Please try again."));
-                                   return;
-                               }
-                               auto search = ReadUserRegisterSearch(response->body);
-                               if (onSuccess) onSuccess(search && search->records.isAlreadyExisting);
-                           }));
+    RestRequest(*apiCaller, Engine::HttpMethod::Get, MicroService::Identity, "User/register/search",
+                RestRequest::Headers::Public, {{"email", email}})
+        .SendAnswered(
+            life,
+            [onSuccess = std::move(onSuccess), onError](const Engine::HttpResponse& response) {
+                if (response.statusCode >= 300) {
+                    Engine::Log::Warning("HTTP Error: " + CodeAndReason(response));
+                    if (onError) onError(std::string("An error occurred. Please try again."));
+                    return;
+                }
+                auto search = ReadUserRegisterSearch(response.body);
+                if (onSuccess) onSuccess(search && search->records.isAlreadyExisting);
+            },
+            onError);
 }
 
 void AccountServerGateway::SendForgotPasswordLink(const std::string& email, std::function<void()> onSuccess,
                                                   OnError onError) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Put;
-    request.url = apiCaller->GetUriByMicroServiceAndPath("identity-service", "User/reset-password");
-    request.headers.Set("Content-Type", "application/json");
-    request.headers.Set("x-tenant-id", apiCaller->GetCurrentTenantId());
-    request.body = ResetPasswordBody(email);
-    apiCaller->Http().Send(std::move(request),
-                           life.Guard([onSuccess = std::move(onSuccess), onError = std::move(onError)](
-                                          const Engine::HttpRequest&, const Engine::HttpResponse* response) {
-                               if (!Answered(response, onError)) return;
-                               if (response->statusCode < 300) {
-                                   if (onSuccess) onSuccess();
-                                   return;
-                               }
-                               Engine::Log::Error("HTTP Error: " + CodeAndReason(*response));
-                               if (onError) onError(std::string("That email is not registered"));
-                           }));
+    RestRequest(*apiCaller, Engine::HttpMethod::Put, MicroService::Identity, "User/reset-password",
+                RestRequest::Headers::JsonAndTenant)
+        .Body(ResetPasswordBody(email))
+        .SendWithRefusal(
+            life, std::move(onSuccess),
+            [](const Engine::HttpResponse& response) {
+                Engine::Log::Error("HTTP Error: " + CodeAndReason(response));
+                return std::string("That email is not registered");
+            },
+            std::move(onError));
 }
 
 }  // namespace Korvane::Gateway

@@ -1,9 +1,10 @@
 #include "server/gateway/AccountSettingsServerGateway.h"
 
-#include "engine/net/IHttpClient.h"
 #include "server/entity/HandColor.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/IUserGateway.h"
+#include "server/gateway/MicroService.h"
+#include "server/gateway/RestRequest.h"
 
 namespace Korvane::Gateway {
 namespace {
@@ -24,41 +25,28 @@ void AccountSettingsServerGateway::Dispose() {
     life.End();
 }
 
-void AccountSettingsServerGateway::Put(const char* service, const char* path, const Members& body,
+void AccountSettingsServerGateway::Put(std::string_view service, std::string_view path, const Members& body,
                                        ErrorText errorText, std::function<void(Entity::User&)> update,
                                        std::function<void()> onSuccess, OnError onError) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Put;
-    request.url = apiCaller->GetUriByMicroServiceAndPath(service, path);
-    apiCaller->AddDefaultHeadersToRequest(request, false);
-    request.body = TextObject(body);
-    apiCaller->Http().Send(
-        std::move(request),
-        life.Guard([this, errorText, update = std::move(update), onSuccess = std::move(onSuccess),
-                    onError = std::move(onError)](const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
-            auto succeed = [&](const Engine::HttpResponse&) {
+    // The body variant still goes through the classification, so a 401 ends in the soft reboot; only the text
+    // handed to the caller differs.
+    RestRequest(*apiCaller, Engine::HttpMethod::Put, service, path, RestRequest::Headers::Player)
+        .Body(TextObject(body))
+        .FailWithReplyBody(errorText == ErrorText::ReplyBody)
+        .Send(
+            life,
+            [this, update = std::move(update), onSuccess = std::move(onSuccess)](const Engine::HttpResponse&) {
                 if (update) {
                     if (auto* user = userGateway->EditableUser()) update(*user);
                 }
                 if (onSuccess) onSuccess();
-            };
-            // The body variant still goes through the classification, so a 401 ends in the soft reboot; only
-            // the text handed to the caller differs.
-            auto fail = [&](const std::optional<std::string>& text) {
-                if (!onError) return;
-                if (errorText == ErrorText::ReplyBody && response) {
-                    onError(response->body);
-                } else {
-                    onError(text);
-                }
-            };
-            apiCaller->CheckToken(sent, response, succeed, fail);
-        }));
+            },
+            std::move(onError));
 }
 
 void AccountSettingsServerGateway::AddFriendCode(const std::string& otherDisplayName, std::function<void()> onSuccess,
                                                  OnError onError) {
-    Put("game-service", "Player/friend-code", {{"friendCode", otherDisplayName}}, ErrorText::ReplyBody, nullptr,
+    Put(MicroService::Game, "Player/friend-code", {{"friendCode", otherDisplayName}}, ErrorText::ReplyBody, nullptr,
         std::move(onSuccess), std::move(onError));
 }
 
@@ -66,7 +54,7 @@ void AccountSettingsServerGateway::SetMarketingMessagesConsent(bool consent, std
                                                                OnError onError) {
     const auto& user = userGateway->User();
     int handType = user ? user->HandType : 0;
-    Put("game-service", "Player/settings",
+    Put(MicroService::Game, "Player/settings",
         {{"handColor", std::string(Entity::HandColor::NameOf(handType))}, {"allowMarketingPermissions", Flag(consent)}},
         ErrorText::Classified, [consent](Entity::User& u) { u.MarketingMessages = consent; }, std::move(onSuccess),
         std::move(onError));
@@ -75,7 +63,7 @@ void AccountSettingsServerGateway::SetMarketingMessagesConsent(bool consent, std
 void AccountSettingsServerGateway::SetHandType(int handType, std::function<void()> onSuccess, OnError onError) {
     const auto& user = userGateway->User();
     bool marketing = user && user->MarketingMessages;
-    Put("game-service", "Player/settings",
+    Put(MicroService::Game, "Player/settings",
         {{"handColor", std::string(Entity::HandColor::NameOf(handType))}, {"allowMarketingPermissions", Flag(marketing)}},
         ErrorText::Classified, [handType](Entity::User& u) { u.HandType = handType; }, std::move(onSuccess),
         std::move(onError));
@@ -83,7 +71,7 @@ void AccountSettingsServerGateway::SetHandType(int handType, std::function<void(
 
 void AccountSettingsServerGateway::ChangeEmail(const std::string&, const std::string& newEmail,
                                                std::function<void()> onSuccess, OnError onError) {
-    Put("identity-service", "user/email", {{"email", newEmail}}, ErrorText::ReplyBody,
+    Put(MicroService::Identity, "user/email", {{"email", newEmail}}, ErrorText::ReplyBody,
         [newEmail](Entity::User& u) { u.Email = newEmail; }, std::move(onSuccess), std::move(onError));
 }
 
@@ -91,7 +79,7 @@ void AccountSettingsServerGateway::ChangePassword(const std::string& oldPassword
                                                   const std::string& confirmPassword, std::function<void()> onSuccess,
                                                   OnError onError) {
     const auto& user = userGateway->User();
-    Put("identity-service", "user/password",
+    Put(MicroService::Identity, "user/password",
         {{"playerId", user ? user->PlayerId : ""},
          {"currentPassword", oldPassword},
          {"newPassword", newPassword},
@@ -101,7 +89,7 @@ void AccountSettingsServerGateway::ChangePassword(const std::string& oldPassword
 
 void AccountSettingsServerGateway::ChangeDisplayName(const std::string& displayName, std::function<void()> onSuccess,
                                                      OnError onError) {
-    Put("identity-service", "user/displayName", {{"displayName", displayName}}, ErrorText::ReplyBody,
+    Put(MicroService::Identity, "user/displayName", {{"displayName", displayName}}, ErrorText::ReplyBody,
         [displayName](Entity::User& u) { u.DisplayName = displayName; }, std::move(onSuccess), std::move(onError));
 }
 

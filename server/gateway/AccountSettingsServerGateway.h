@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
 private:
     // How a refusal reaches the caller: the classified text, or the reply's whole body.
     enum class ErrorText { Classified, ReplyBody };
-    void Put(const char* service, const char* path, const Members& body, ErrorText errorText,
+    void Put(std::string_view service, std::string_view path, const Members& body, ErrorText errorText,
              std::function<void(Entity::User&)> update, std::function<void()> onSuccess, OnError onError);
 
     ApiCaller* apiCaller = nullptr;

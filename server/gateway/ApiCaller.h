@@ -13,6 +13,10 @@
 #include "engine/core/Subject.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "server/gateway/AnswerClassifier.h"
+#include "server/gateway/RefreshGrant.h"
+#include "server/gateway/ServiceAddresses.h"
+#include "server/gateway/TokenStore.h"
 
 namespace Engine {
 class IHttpClient;
@@ -28,14 +32,11 @@ class IReportEvent;
 
 namespace Korvane::Gateway {
 
-// Failure callbacks take a text or none: none means no answer arrived (network), "" is an empty text.
-using ErrorCallback = std::function<void(const std::optional<std::string>&)>;
-// Query parameters in the order they are added.
-using QueryParameters = std::vector<std::pair<std::string, std::string>>;
-
 // The core every REST gateway builds on: addresses from the settings' templates, the tenant, bearer and
 // correlation headers, the current tenant, the token store in the preferences with its renewal by the
 // refresh-token grant, and the classification of every answer (a 401 is "Session expired" and a soft reboot).
+// It holds the headers and the tenant itself and hands the rest to ServiceAddresses, TokenStore, RefreshGrant
+// and AnswerClassifier; gateways send through RestRequest.
 class ApiCaller final : public Engine::Initializable {
 public:
     // The refresh grant's reply.
@@ -45,9 +46,9 @@ public:
         int64_t expires_in = 0;
     };
 
-    static constexpr const char* AccessTokenKey = "AccessToken";
-    static constexpr const char* AccessTokenExpireTimeKey = "AccessTokenExpireTime";
-    static constexpr const char* RefreshTokenKey = "RefreshToken";
+    static constexpr const char* AccessTokenKey = TokenStore::AccessTokenKey;
+    static constexpr const char* AccessTokenExpireTimeKey = TokenStore::AccessTokenExpireTimeKey;
+    static constexpr const char* RefreshTokenKey = TokenStore::RefreshTokenKey;
 
     void Inject(Engine::Resolver& resolve);
     void Setup(const Interactor::ApplicationSettings& settings, Interactor::RebootApp& rebootApp,
@@ -66,13 +67,17 @@ public:
     std::string GetUriByMicroServiceAndPath(std::string_view path) const;
     std::string GetUriByMicroServiceHub(std::string_view microServiceName, std::string_view hubName,
                                         const QueryParameters& parameters) const;
-    std::string GetIdentityServerUrl() const;
+    std::string GetIdentityServerUrl() const { return addresses.IdentityServer(); }
     std::string GetTokenUrl() const { return GetIdentityServerUrl() + "token"; }
     std::string GetUserInfoUrl() const { return GetIdentityServerUrl() + "userinfo"; }
-    std::string GetUrlWithCurrentDomain(std::string_view url) const;
-    static std::string AddParametersToQuery(std::string_view uri, const QueryParameters& parameters);
+    std::string GetUrlWithCurrentDomain(std::string_view url) const { return addresses.WithCurrentDomain(url); }
+    static std::string AddParametersToQuery(std::string_view uri, const QueryParameters& parameters) {
+        return ServiceAddresses::AddParametersToQuery(uri, parameters);
+    }
     // Sets one query parameter, replacing earlier values of that name; written in form style.
-    static std::string AddQuery(std::string_view uri, std::string_view name, std::string_view value);
+    static std::string AddQuery(std::string_view uri, std::string_view name, std::string_view value) {
+        return ServiceAddresses::AddQuery(uri, name, value);
+    }
 
     // Header sets.
     void AddDefaultHeadersToRequest(Engine::HttpRequest& request, bool usePublicTenant) const;
@@ -87,19 +92,21 @@ public:
     const std::string& GetCurrentTenantId() const { return currentTenantId; }
 
     // The token store. Values are credentials: the log says what was set, never the value.
-    std::string AccessToken() const;
-    std::string RefreshToken() const;
-    int64_t AccessTokenExpireEpoch() const;
-    void SetAccessToken(std::string_view token);
-    void SaveRefreshToken(std::string_view refreshToken);
-    void SetAccessTokenExpireEpoch(int64_t epochSeconds);
+    std::string AccessToken() const { return tokens.AccessToken(); }
+    std::string RefreshToken() const { return tokens.RefreshToken(); }
+    int64_t AccessTokenExpireEpoch() const { return tokens.AccessTokenExpireEpoch(); }
+    void SetAccessToken(std::string_view token) { tokens.SetAccessToken(token); }
+    void SaveRefreshToken(std::string_view refreshToken) { tokens.SaveRefreshToken(refreshToken); }
+    void SetAccessTokenExpireEpoch(int64_t epochSeconds) { tokens.SetAccessTokenExpireEpoch(epochSeconds); }
     // Expiry = now (whole UTC seconds since 1970) + the given seconds.
-    void SetAccessTokenExpireTime(int64_t responseExpiresIn);
-    void ResetRefreshToken();
-    bool IsAccessTokenStillValid() const;
+    void SetAccessTokenExpireTime(int64_t responseExpiresIn) { tokens.SetAccessTokenExpireTime(responseExpiresIn); }
+    void ResetRefreshToken() { SaveRefreshToken(""); }
+    bool IsAccessTokenStillValid() const { return tokens.IsAccessTokenStillValid(); }
 
     // Reuses a still valid access token, else renews it with the refresh-token grant.
-    void GetNewToken(std::function<void()> onSuccess, ErrorCallback onError);
+    void GetNewToken(std::function<void()> onSuccess, ErrorCallback onError) {
+        refreshGrant.GetNewToken(std::move(onSuccess), std::move(onError));
+    }
 
     // Classifies a finished request: no response → onError(none); 401 → onError("Session expired") and the soft
     // reboot; 300 or above → onError(the reply's "title", else "<code> <reason>"); below 300 → onResult.
@@ -108,7 +115,9 @@ public:
                     const ErrorCallback& onError);
 
     // True for no text and for texts that hold "HTTP Response is null" or "Timeout".
-    static bool IsNetworkError(const std::optional<std::string>& error);
+    static bool IsNetworkError(const std::optional<std::string>& error) {
+        return AnswerClassifier::IsNetworkError(error);
+    }
 
     // The client the gateways send through, the settings and the preferences.
     Engine::IHttpClient& Http() const { return *http; }
@@ -119,20 +128,17 @@ public:
     static std::optional<AutoLoginResponseData> ReadAutoLoginResponse(std::string_view body, std::string* error);
 
 private:
-    void HandleRefreshAnswer(const Engine::HttpResponse* response, const std::function<void()>& onSuccess,
-                             const ErrorCallback& onError);
-    void ReportNetwork(const std::string& name, const std::string& parameter, const std::string& value);
-    int64_t NowEpochSeconds() const;
-
     const Interactor::ApplicationSettings* settings = nullptr;
-    Interactor::RebootApp* rebootApp = nullptr;
-    Interactor::Tracking::IReportEvent* reportEvent = nullptr;
     Engine::IPreferences* preferences = nullptr;
     Engine::IHttpClient* http = nullptr;
 
+    ServiceAddresses addresses;
+    TokenStore tokens;
+    RefreshGrant refreshGrant;
+    AnswerClassifier classifier;
+
     Engine::Subject<std::string> onSetCurrentTenantId;
     std::string currentTenantId;
-    Engine::Lifetime life;
 };
 
 }  // namespace Korvane::Gateway

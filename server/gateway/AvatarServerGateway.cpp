@@ -2,10 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
-#include "engine/net/IHttpClient.h"
 #include "frame/entity/SpriteConfig.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/IUserGateway.h"
+#include "server/gateway/MicroService.h"
+#include "server/gateway/RestRequest.h"
 #include "server/gateway/UrlText.h"
 #include "server/interactor/GetAvatar.h"
 
@@ -55,17 +56,14 @@ void AvatarServerGateway::Upload(Engine::TexturePtr picture, std::function<void(
         return;
     }
     const auto& user = userGateway->User();
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Put;
     // The user id comes from the server: encoded, it stays one segment of the address.
-    request.url = apiCaller->GetUriByMicroServiceAndPath(
-        "identity-service", "User/register/" + UrlText::PathSegment(user ? user->UserId : "") + "/profile-image");
-    request.headers.Set("Authorization", apiCaller->BearerToken());
-    request.headers.Set("x-tenant-id", apiCaller->GetCurrentTenantId());
-    request.AddPart({"file", "av.jpg", "image/jpg", std::string(jpeg->begin(), jpeg->end())});
-    apiCaller->Http().SendWebRequest(
-        std::move(request),
-        life.Guard([this, picture, onSuccess, onError](const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
+    RestRequest(*apiCaller, Engine::HttpMethod::Put, MicroService::Identity,
+                "User/register/" + UrlText::PathSegment(user ? user->UserId : "") + "/profile-image",
+                RestRequest::Headers::BearerAndTenant)
+        .Part({"file", "av.jpg", "image/jpg", std::string(jpeg->begin(), jpeg->end())})
+        .AsWebRequest()
+        .SendRaw(life, [this, picture, onSuccess, onError](const Engine::HttpRequest& sent,
+                                                            const Engine::HttpResponse* response) {
             Engine::Log::Info("request completed with code: " + std::to_string(response ? response->statusCode : 0));
             if (!response) {
                 Engine::Log::Error("Error: " + sent.error);
@@ -77,7 +75,7 @@ void AvatarServerGateway::Upload(Engine::TexturePtr picture, std::function<void(
             localUserAvatar = picture;
             onAvatarChanged.OnNext(Engine::Unit{});
             if (onSuccess) onSuccess();
-        }));
+        });
 }
 
 }  // namespace Korvane::Gateway

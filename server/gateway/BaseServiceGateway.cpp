@@ -5,16 +5,16 @@
 #include <chrono>
 #include <exception>
 
-#include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/Redaction.h"
 #include "engine/json/Json.h"
 #include "engine/net/HubMessage.h"
 #include "engine/net/HubUrl.h"
 #include "engine/net/IHubConnectionFactory.h"
-#include "engine/core/Redaction.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/RedirectAuthenticator.h"
+#include "server/interactor/IRecoverLobbyOrGameState.h"
 
 namespace Korvane::Gateway {
 namespace {
@@ -38,11 +38,13 @@ std::string Seconds(double value) { return Engine::Json::NumberText(value); }
 BaseServiceGateway::BaseServiceGateway(std::string serviceName, std::string serviceHub)
     : serviceName(std::move(serviceName)),
       serviceHub(std::move(serviceHub)),
-      tag("[" + Capitalized(this->serviceName) + " Hub] ") {}
+      // Appended rather than prefixed: GCC 12 misreads a literal put before a temporary as overlapping copies.
+      tag(std::string("[").append(Capitalized(this->serviceName)).append(" Hub] ")) {}
 
 BaseServiceGateway::~BaseServiceGateway() {
     // Quietly: the connections go with the gateway and nobody is left to hear their events.
     life.End();
+    slowConnectionCheck.Dispose();
     disposables.Dispose();
     for (auto& entry : attached) {
         for (auto& s : entry.subscriptions) s.Dispose();
@@ -52,11 +54,11 @@ BaseServiceGateway::~BaseServiceGateway() {
 }
 
 void BaseServiceGateway::InjectBase(Engine::Resolver& resolve) {
-    SetupBase(resolve.Get<Interactor::RecoverLobbyOrGameState>(), resolve.Get<ApiCaller>(),
+    SetupBase(resolve.Get<Interactor::IRecoverLobbyOrGameState>(), resolve.Get<ApiCaller>(),
               resolve.Get<Engine::IHubConnectionFactory>(), Engine::MainLoop::Current());
 }
 
-void BaseServiceGateway::SetupBase(Interactor::RecoverLobbyOrGameState& recover, ApiCaller& api,
+void BaseServiceGateway::SetupBase(Interactor::IRecoverLobbyOrGameState& recover, ApiCaller& api,
                                    Engine::IHubConnectionFactory& factory, Engine::MainLoop& mainLoop) {
     recoverLobbyOrGameState = &recover;
     apiCaller = &api;
@@ -119,7 +121,9 @@ void BaseServiceGateway::Connect(const std::optional<std::string>& gameId, bool 
     Attach(connection);
     LogInfo("Starting connection. pingTimeOut: " + Seconds(pingTimeOut) + " pingInterval:" + Seconds(pingInterval));
     connection->StartConnect();
-    disposables.Add(loop->GetScheduler().EveryFrame(life.Guard([this] { CheckSlowConnection(); }), nullptr));
+    // One check watches the current connection: a reconnection replaces it instead of adding another.
+    slowConnectionCheck.Dispose();
+    slowConnectionCheck = loop->GetScheduler().EveryFrame(life.Guard([this] { CheckSlowConnection(); }), nullptr);
 }
 
 void BaseServiceGateway::Attach(const std::shared_ptr<Engine::IHubConnection>& connection) {
@@ -228,6 +232,7 @@ void BaseServiceGateway::CloseConnection() {
 }
 
 void BaseServiceGateway::Dispose() {
+    slowConnectionCheck.Dispose();
     disposables.Dispose();
     CloseConnection();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Resolver.h"
 #include "engine/core/Subject.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Unit.h"
 #include "engine/net/IHubConnection.h"
 #include "server/entity/HubConnectionState.h"
@@ -20,7 +21,7 @@ class MainLoop;
 struct HubMessage;
 }  // namespace Engine
 namespace Korvane::Interactor {
-class RecoverLobbyOrGameState;
+class IRecoverLobbyOrGameState;
 }
 
 namespace Korvane::Gateway {
@@ -48,7 +49,7 @@ public:
     BaseServiceGateway& operator=(const BaseServiceGateway&) = delete;
 
     void InjectBase(Engine::Resolver& resolve);
-    void SetupBase(Interactor::RecoverLobbyOrGameState& recoverLobbyOrGameState, ApiCaller& apiCaller,
+    void SetupBase(Interactor::IRecoverLobbyOrGameState& recoverLobbyOrGameState, ApiCaller& apiCaller,
                    Engine::IHubConnectionFactory& connections, Engine::MainLoop& loop);
 
     // Opens a new connection, unless the current one is Connected (then only OnAlreadyConnected). With
@@ -112,11 +113,13 @@ private:
     std::string serviceName;
     std::string serviceHub;
     std::string tag;
-    Interactor::RecoverLobbyOrGameState* recoverLobbyOrGameState = nullptr;
+    Interactor::IRecoverLobbyOrGameState* recoverLobbyOrGameState = nullptr;
     ApiCaller* apiCaller = nullptr;
     Engine::IHubConnectionFactory* connections = nullptr;
 
     std::shared_ptr<Engine::IHubConnection> hub;
+    // The per-frame slow-connection check of the current connection.
+    Engine::Subscription slowConnectionCheck;
     // Every connection object made and not yet ended, with the gateway's handlers on it.
     std::vector<Attached> attached;
 

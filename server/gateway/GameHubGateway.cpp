@@ -1,8 +1,9 @@
 #include "server/gateway/GameHubGateway.h"
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/Log.h"
+#include "server/gateway/GameEntityOperations.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
+#include "server/gateway/MicroService.h"
 #include "server/interactor/DetectApplicationEvents.h"
 #include "telemetry/interactor/IReportEvent.h"
 
@@ -10,7 +11,7 @@ namespace Korvane::Gateway::Communication::MicroServices {
 
 using Entity::Telemetry::TelemetryEventType;
 
-GameHubGateway::GameHubGateway() : BaseServiceGateway("gameplay", "game") {}
+GameHubGateway::GameHubGateway() : BaseServiceGateway(std::string(MicroService::Gameplay), std::string(MicroService::GameHub)) {}
 
 void GameHubGateway::Inject(Engine::Resolver& resolve) {
     InjectBase(resolve);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "contest/gateway/GameEntityOperations.h"
 #include "engine/net/IHttpClient.h"
 #include "server/entity/GameStatusText.h"
 #include "server/gateway/ApiCaller.h"
+#include "server/gateway/GameEntityOperations.h"
+#include "server/gateway/MicroService.h"
 #include "server/gateway/UrlText.h"
 
 namespace Korvane::Gateway::Communication::MicroServices {
@@ -41,55 +42,44 @@ GameStatus GameStatusServiceGateway::GetGameStatusFromRaw(const std::optional<st
     return raw ? GameStatusText::FromRaw(*raw) : GameStatus::Na;
 }
 
-void GameStatusServiceGateway::Query(const Entity::GameInfoEntity& game, const char* suffix,
-                                     std::function<void(const Engine::HttpResponse&)> onResult, OnError onError) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Get;
-    request.url = apiCaller->GetUriByMicroServiceAndPath(
-        "game-service", "game/" + Gateway::UrlText::PathSegment(game.Id().ToString()) + suffix);
-    apiCaller->AddDefaultHeadersToRequest(request, false);
-    apiCaller->Http().Send(std::move(request),
-                           life.Guard([this, onResult = std::move(onResult), onError = std::move(onError)](
-                                          const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
-                               apiCaller->CheckToken(sent, response, onResult, onError);
-                           }));
+void GameStatusServiceGateway::Query(const std::optional<Entity::GameInfoEntity>& game, const char* invalidGame,
+                                     const char* suffix, Gateway::RestRequest::Reader<GameStatusInfo> read,
+                                     const char* unreadable, OnSuccess onSuccess, OnError onError) {
+    if (!Gateway::GameEntityOperations::IsValid(game)) {
+        if (onError) onError(std::string(invalidGame));
+        return;
+    }
+    Gateway::RestRequest(*apiCaller, Engine::HttpMethod::Get, Gateway::MicroService::Game,
+                         "game/" + Gateway::UrlText::PathSegment(game->Id().ToString()) + suffix,
+                         Gateway::RestRequest::Headers::Player)
+        .Read<GameStatusInfo>(life, std::move(read), unreadable, std::move(onSuccess), std::move(onError));
 }
 
 void GameStatusServiceGateway::GetGameStatusInMatch(const std::optional<Entity::GameInfoEntity>& gameInfo,
                                                     OnSuccess onSuccess, OnError onError) {
-    if (!Gateway::GameEntityOperations::IsValid(gameInfo)) {
-        if (onError) onError(std::string("Invalid game info when getting game status in match"));
-        return;
-    }
     Query(
-        *gameInfo, "/statusforplayer",
-        [onSuccess, onError](const Engine::HttpResponse& response) {
-            if (response.body == "{}") {
-                if (onError) onError(std::string("Player status returned empty"));
-                return;
-            }
+        gameInfo, "Invalid game info when getting game status in match", "/statusforplayer",
+        [](const Engine::HttpResponse& response) -> std::optional<GameStatusInfo> {
+            if (response.body == "{}") return std::nullopt;
             GameStatusInfo info;
             info.PlayerStatus = GetPlayerStatusFromRaw(ReadPlayerStatus(response.body));
-            if (onSuccess) onSuccess(info);
+            return info;
         },
-        onError);
+        "Player status returned empty", std::move(onSuccess), std::move(onError));
 }
 
 void GameStatusServiceGateway::GetGameStatusInLobby(const std::optional<Entity::GameInfoEntity>& gameInfo,
                                                     OnSuccess onSuccess, OnError onError) {
-    if (!Gateway::GameEntityOperations::IsValid(gameInfo)) {
-        if (onError) onError(std::string("Invalid game info when getting game status in lobby"));
-        return;
-    }
+    // Every accepted answer is a status: an unknown or missing one reads as no status.
     Query(
-        *gameInfo, "/status",
-        [this, onSuccess](const Engine::HttpResponse& response) {
+        gameInfo, "Invalid game info when getting game status in lobby", "/status",
+        [this](const Engine::HttpResponse& response) -> std::optional<GameStatusInfo> {
             GameStatusInfo info;
             info.GameStatus = GetGameStatusFromRaw(ReadLobbyStatus(response.body));
             info.IsContestJoinable = CheckIfGameIsJoinable(info.GameStatus);
-            if (onSuccess) onSuccess(info);
+            return info;
         },
-        onError);
+        "", std::move(onSuccess), std::move(onError));
 }
 
 }  // namespace Korvane::Gateway::Communication::MicroServices

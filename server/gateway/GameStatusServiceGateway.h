@@ -6,6 +6,7 @@
 #include "engine/core/Resolver.h"
 #include "engine/net/HttpResponse.h"
 #include "server/gateway/IGameStatusServiceGateway.h"
+#include "server/gateway/RestRequest.h"
 
 namespace Korvane::Gateway {
 class ApiCaller;
@@ -39,8 +40,10 @@ public:
     static std::optional<std::string> ReadLobbyStatus(std::string_view body);
 
 private:
-    void Query(const Entity::GameInfoEntity& game, const char* suffix,
-               std::function<void(const Engine::HttpResponse&)> onResult, OnError onError);
+    // Refuses a contest without a valid id with `invalidGame` before anything is sent.
+    void Query(const std::optional<Entity::GameInfoEntity>& game, const char* invalidGame, const char* suffix,
+               Gateway::RestRequest::Reader<GameStatusInfo> read, const char* unreadable, OnSuccess onSuccess,
+               OnError onError);
 
     Gateway::ApiCaller* apiCaller = nullptr;
     std::vector<GameStatus> joinableGameStatuses;

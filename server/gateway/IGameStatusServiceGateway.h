@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "contest/entity/GameInfoEntity.h"
+#include "server/entity/GameInfoEntity.h"
 #include "server/entity/GameStatus.h"
 #include "server/entity/PlayerStatus.h"
 

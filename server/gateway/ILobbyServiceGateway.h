@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "contest/entity/GameInfoEntity.h"
 #include "engine/core/Observable.h"
+#include "server/entity/GameInfoEntity.h"
 #include "server/entity/JoinedLobbyData.h"
 
 namespace Korvane::Interactor::Communication::MicroServices {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "contest/entity/MoveType.h"
 #include "engine/core/Observable.h"
+#include "frame/entity/MoveType.h"
 #include "server/entity/MatchContextData.h"
 
 namespace Korvane::Interactor::Communication::MicroServices {

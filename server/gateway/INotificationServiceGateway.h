@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "contest/entity/GameInfoEntity.h"
 #include "engine/core/Observable.h"
 #include "engine/core/Unit.h"
 #include "engine/net/IHubConnection.h"
+#include "server/entity/GameInfoEntity.h"
 #include "server/entity/HubConnectionState.h"
 #include "server/entity/NotificationBodyData.h"
 

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "engine/core/Observable.h"
+#include "frame/gateway/IPlayerNameSource.h"
 #include "server/entity/User.h"
 
 namespace Korvane::Gateway {
 
 // The signed-in player's profile.
-class IUserGateway {
+class IUserGateway : public IPlayerNameSource {
 public:
     virtual ~IUserGateway() = default;
 
@@ -27,6 +28,11 @@ public:
     virtual const Engine::Observable<Entity::User>& OnUserDataUpdated() const = 0;
     // The build number of the app (0 when unknown).
     virtual int ApplicationBuildVersion() const = 0;
+
+    std::optional<std::string> PlayerDisplayName() const override {
+        if (!User()) return std::nullopt;
+        return User()->DisplayName;
+    }
 };
 
 }  // namespace Korvane::Gateway

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "contest/entity/MoveTypeConvert.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/json/Guid.h"
+#include "frame/entity/MoveTypeConvert.h"
 #include "server/entity/HubRecordsCodec.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/INotificationServiceGateway.h"

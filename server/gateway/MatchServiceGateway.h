@@ -11,7 +11,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Resolver.h"
 #include "engine/core/Subject.h"
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "server/entity/MatchChangedData.h"
 #include "server/entity/MessageData.h"
 #include "server/gateway/IMatchServiceGateway.h"

@@ -1,6 +1,7 @@
 #include "server/gateway/NotificationServiceGateway.h"
 
 #include "engine/core/Log.h"
+#include "server/gateway/MicroService.h"
 #include "server/entity/HubRecordsCodec.h"
 #include "server/interactor/DetectApplicationEvents.h"
 #include "server/interactor/LoginUser.h"
@@ -10,7 +11,7 @@ namespace Korvane::Gateway::Communication::MicroServices {
 
 using Entity::Telemetry::TelemetryEventType;
 
-NotificationServiceGateway::NotificationServiceGateway() : BaseServiceGateway("notification", "notification") {}
+NotificationServiceGateway::NotificationServiceGateway() : BaseServiceGateway(std::string(MicroService::Notification), std::string(MicroService::NotificationHub)) {}
 
 void NotificationServiceGateway::Inject(Engine::Resolver& resolve) {
     InjectBase(resolve);

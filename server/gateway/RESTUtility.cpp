@@ -39,7 +39,7 @@ std::string Format(Engine::UtcTime time, int fractionDigits, const char* separat
     std::string out = buffer;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%06lld0", static_cast<long long>(fraction));  // 7 digits
-    out += "." + std::string(digits, static_cast<size_t>(fractionDigits));
+    out.append(1, '.').append(digits, static_cast<size_t>(fractionDigits));
     return out + suffix;
 }
 

@@ -1,8 +1,9 @@
 #include "server/gateway/ServerConfigServerGateway.h"
 
 #include "engine/media/Resources.h"
-#include "engine/net/IHttpClient.h"
 #include "server/gateway/ApiCaller.h"
+#include "server/gateway/MicroService.h"
+#include "server/gateway/RestRequest.h"
 
 namespace Korvane::Gateway {
 
@@ -21,33 +22,26 @@ std::string ServerConfigServerGateway::AppVersion() const {
 
 void ServerConfigServerGateway::Get(std::function<void(const Interactor::ServerConfig&)> onSuccess,
                                     std::function<void(const std::optional<std::string>&)> onFailure) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Get;
-    request.url = apiCaller->GetUriByMicroServiceAndPath("supporting-service", "clientinfo");
-    request.headers.Set("x-tenant-id", apiCaller->GetCurrentTenantId());
-    ApiCaller::AddDefaultCorrelationId(request);
-    apiCaller->Http().Send(
-        std::move(request),
-        life.Guard([this, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
-                       const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
-            apiCaller->CheckToken(
-                sent, response,
-                [&](const Engine::HttpResponse& answer) {
-                    auto read = ReadResponse(answer.body);
-                    if (!read) {
-                        if (onFailure) onFailure(std::string("The server configuration could not be read"));
-                        return;
-                    }
-                    Interactor::ServerConfig next;
-                    next.maintenanceMode = read->Records.IsInMaintenanceMode;
-                    next.allowedClientVersion = isAndroid ? read->Records.AndroidMinimumAllowedClientVersion
-                                                          : read->Records.IosMinimumAllowedClientVersion;
-                    next.localVersion = AppVersion();
-                    config = next;
-                    if (onSuccess) onSuccess(*config);
-                },
-                onFailure);
-        }));
+    RestRequest(*apiCaller, Engine::HttpMethod::Get, MicroService::Supporting, "clientinfo",
+                RestRequest::Headers::TenantTraced)
+        .Read<Interactor::ServerConfig>(
+            life,
+            [this](const Engine::HttpResponse& answer) -> std::optional<Interactor::ServerConfig> {
+                auto read = ReadResponse(answer.body);
+                if (!read) return std::nullopt;
+                Interactor::ServerConfig next;
+                next.maintenanceMode = read->Records.IsInMaintenanceMode;
+                next.allowedClientVersion = isAndroid ? read->Records.AndroidMinimumAllowedClientVersion
+                                                      : read->Records.IosMinimumAllowedClientVersion;
+                next.localVersion = AppVersion();
+                return next;
+            },
+            "The server configuration could not be read",
+            [this, onSuccess = std::move(onSuccess)](const Interactor::ServerConfig& next) {
+                config = next;
+                if (onSuccess) onSuccess(*config);
+            },
+            std::move(onFailure));
 }
 
 }  // namespace Korvane::Gateway

@@ -6,7 +6,7 @@
 #include "engine/core/AsciiText.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "server/entity/HandColor.h"
 #include "server/gateway/UserServerGateway.h"
 

@@ -8,9 +8,9 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/SystemClock.h"
 #include "engine/media/Resources.h"
-#include "engine/net/IHttpClient.h"
 #include "server/entity/HandColor.h"
 #include "server/gateway/ApiCaller.h"
+#include "server/gateway/RestRequest.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Gateway {
@@ -62,15 +62,11 @@ int UserServerGateway::ApplicationBuildVersion() const {
 
 void UserServerGateway::RefreshAccountData(std::function<void()> onSuccess,
                                            std::function<void(const std::optional<std::string>&)> onFailure) {
-    Engine::HttpRequest request;
-    request.method = Engine::HttpMethod::Get;
-    request.url = apiCaller->GetUserInfoUrl();
-    apiCaller->AddDefaultHeadersToRequest(request, false);
-    apiCaller->Http().Send(std::move(request),
-                           life.Guard([this, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
-                                          const Engine::HttpRequest&, const Engine::HttpResponse* response) {
-                               HandleAnswer(response, onSuccess, onFailure);
-                           }));
+    RestRequest::At(*apiCaller, Engine::HttpMethod::Get, apiCaller->GetUserInfoUrl(), RestRequest::Headers::Player)
+        .SendRaw(life, [this, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+                           const Engine::HttpRequest&, const Engine::HttpResponse* response) {
+            HandleAnswer(response, onSuccess, onFailure);
+        });
 }
 
 void UserServerGateway::HandleAnswer(const Engine::HttpResponse* response, const std::function<void()>& onSuccess,

@@ -1,11 +1,11 @@
 #include "server/interactor/DetectNotConnectedToHubs.h"
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/TaggedLog.h"
+#include "server/gateway/GameEntityOperations.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/IAccountGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 
 namespace Korvane::Interactor {
 

@@ -1,7 +1,7 @@
 #include "server/interactor/FilterNotificationHubByActiveGameId.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/INotificationServiceGateway.h"
 #include "server/interactor/LoadDashboard.h"
 

@@ -1,15 +1,16 @@
 #include "server/interactor/GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
-#include "contest/interactor/GetGameStatus.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/TaggedLog.h"
 #include "server/entity/HubRecordsCodec.h"
 #include "server/entity/MatchReconnectedSignal.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/IMatchServiceGateway.h"
 #include "server/gateway/IUserGateway.h"
 #include "server/gateway/MatchServiceGateway.h"
+#include "server/interactor/IGetGameStatus.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor::Communication {
@@ -27,14 +28,14 @@ constexpr const char* AlreadyResolvedText = "MatchAlreadyResolveForPlayerExcepti
 }  // namespace
 
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::Inject(Engine::Resolver& resolve) {
-    Setup(resolve.Get<Gateway::Communication::MicroServices::GameHubGateway>(), resolve.Get<GetGameStatus>(),
+    Setup(resolve.Get<Gateway::Communication::MicroServices::GameHubGateway>(), resolve.Get<IGetGameStatus>(),
           resolve.Get<IActiveGameInfoGateway>(), resolve.Get<Gateway::IUserGateway>(),
           resolve.Get<MicroServices::IMatchServiceGateway>(), resolve.Get<Tracking::IReportEvent>(),
           Engine::MainLoop::Current().GetScheduler());
 }
 
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::Setup(
-    Gateway::Communication::MicroServices::GameHubGateway& gameHub, GetGameStatus& status,
+    Gateway::Communication::MicroServices::GameHubGateway& gameHub, IGetGameStatus& status,
     IActiveGameInfoGateway& active, Gateway::IUserGateway& user, MicroServices::IMatchServiceGateway& match,
     Tracking::IReportEvent& events, Engine::Scheduler& timers) {
     gameHubGateway = &gameHub;
@@ -65,7 +66,7 @@ void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::Dispose() {
 void GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch::CheckStatus() {
     getGameStatus->Get(
         activeGameInfoGateway->Game(),
-        life.Guard([this](const GetGameStatus::GameStatusInfo& info) {
+        life.Guard([this](const IGetGameStatus::GameStatusInfo& info) {
             if (info.GameStatus == GameStatus::Finished || info.PlayerStatus != PlayerStatus::ReconnectedWhileInMatch) {
                 return;
             }

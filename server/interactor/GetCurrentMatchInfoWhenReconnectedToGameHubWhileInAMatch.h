@@ -31,7 +31,7 @@ class IReportEvent;
 
 namespace Korvane::Interactor::Communication {
 
-class GetGameStatus;
+class IGetGameStatus;
 
 // Recovers a battle that was running when the game hub dropped: after every connection of the game hub, when the
 // server counts the player as reconnected in a battle of a running contest, asks for that battle with
@@ -45,7 +45,7 @@ public:
     static constexpr double RepeatSeconds = 1;
 
     void Inject(Engine::Resolver& resolve);
-    void Setup(Gateway::Communication::MicroServices::GameHubGateway& gameHubGateway, GetGameStatus& getGameStatus,
+    void Setup(Gateway::Communication::MicroServices::GameHubGateway& gameHubGateway, IGetGameStatus& getGameStatus,
                IActiveGameInfoGateway& activeGameInfoGateway, Gateway::IUserGateway& userGateway,
                MicroServices::IMatchServiceGateway& matchServiceGateway, Tracking::IReportEvent& reportEvent,
                Engine::Scheduler& scheduler);
@@ -67,7 +67,7 @@ private:
     void StopRepetition();
 
     Gateway::Communication::MicroServices::GameHubGateway* gameHubGateway = nullptr;
-    GetGameStatus* getGameStatus = nullptr;
+    IGetGameStatus* getGameStatus = nullptr;
     IActiveGameInfoGateway* activeGameInfoGateway = nullptr;
     Gateway::IUserGateway* userGateway = nullptr;
     MicroServices::IMatchServiceGateway* matchServiceGateway = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Initializable.h"
 #include "engine/core/Resolver.h"
+#include "frame/interactor/ISoftReboot.h"
 
 namespace Engine {
 class IHttpClient;
@@ -27,7 +28,7 @@ class ISoftRebootPlatform;
 // shutdown, the destruction of the scene objects and the load of "Boot" run at the next safe point of the
 // frame (the late scene step, after every callback of the frame has returned); until then every further
 // request to reboot is only reported.
-class RebootApp final : public Engine::Initializable {
+class RebootApp final : public Engine::Initializable, public ISoftReboot {
 public:
     RebootApp();
     ~RebootApp() override;
@@ -38,7 +39,7 @@ public:
                ISoftRebootPlatform& platform);
     void Initialize() override;
 
-    void Reboot();
+    void Reboot() override;
     bool IsRebooting() const { return isRebooting; }
     const std::vector<std::string>& DontDestroyObjectNames() const { return dontDestroyObjectNames; }
 

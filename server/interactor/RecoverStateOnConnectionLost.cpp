@@ -1,15 +1,15 @@
 #include "server/interactor/RecoverStateOnConnectionLost.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
-#include "contest/interactor/GetGameStatus.h"
-#include "contest/interactor/RecoverLobbyOrGameState.h"
 #include "engine/core/TaggedLog.h"
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/interactor/IShowDialog.h"
 #include "server/entity/StatusNames.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/IMatchServiceGateway.h"
+#include "server/interactor/IGetGameStatus.h"
+#include "server/interactor/IRecoverLobbyOrGameState.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Interactor {
@@ -27,15 +27,15 @@ using Entity::Telemetry::TelemetryEventType;
 
 void RecoverStateOnConnectionLost::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Gateway::Communication::MicroServices::GameHubGateway>(),
-          resolve.Get<Communication::MicroServices::IMatchServiceGateway>(), resolve.Get<Communication::GetGameStatus>(),
-          resolve.Get<IActiveGameInfoGateway>(), resolve.Get<IShowDialog>(), resolve.Get<RecoverLobbyOrGameState>(),
+          resolve.Get<Communication::MicroServices::IMatchServiceGateway>(), resolve.Get<Communication::IGetGameStatus>(),
+          resolve.Get<IActiveGameInfoGateway>(), resolve.Get<IShowDialog>(), resolve.Get<IRecoverLobbyOrGameState>(),
           resolve.Get<Tracking::IReportEvent>());
 }
 
 void RecoverStateOnConnectionLost::Setup(Gateway::Communication::MicroServices::GameHubGateway& gameHub,
                                          Communication::MicroServices::IMatchServiceGateway& match,
-                                         Communication::GetGameStatus& status, IActiveGameInfoGateway& active,
-                                         IShowDialog& dialog, RecoverLobbyOrGameState& recover,
+                                         Communication::IGetGameStatus& status, IActiveGameInfoGateway& active,
+                                         IShowDialog& dialog, IRecoverLobbyOrGameState& recover,
                                          Tracking::IReportEvent& events) {
     gameHubGateway = &gameHub;
     matchServiceGateway = &match;
@@ -82,8 +82,7 @@ void RecoverStateOnConnectionLost::SetUpUi(const GameStatusInfo& info) {
             return;
         default: break;
     }
-    const bool cameFromRecovery =
-        recoverLobbyOrGameState->CameFromRecoveryFromGame || recoverLobbyOrGameState->CameFromRecoveryFromLobby;
+    const bool cameFromRecovery = recoverLobbyOrGameState->CameFromRecovery();
     if (info.IsContestJoinable && cameFromRecovery) onRejoiningFromRecovery.OnNext();
 }
 

@@ -15,7 +15,7 @@ namespace Korvane::Gateway::Communication::MicroServices {
 class GameHubGateway;
 }
 namespace Korvane::Interactor::Communication {
-class GetGameStatus;
+class IGetGameStatus;
 }
 namespace Korvane::Interactor::Communication::MicroServices {
 class IMatchServiceGateway;
@@ -28,7 +28,7 @@ namespace Korvane::Interactor {
 
 class IActiveGameInfoGateway;
 class IShowDialog;
-class RecoverLobbyOrGameState;
+class IRecoverLobbyOrGameState;
 
 // After every connection and automatic reconnection of the game hub, asks where the contest and the player stand
 // and settles the screens: the end-of-contest dialogs (whose button resets the contest state and reboots), a
@@ -39,8 +39,8 @@ public:
     void Inject(Engine::Resolver& resolve);
     void Setup(Gateway::Communication::MicroServices::GameHubGateway& gameHubGateway,
                Communication::MicroServices::IMatchServiceGateway& matchServiceGateway,
-               Communication::GetGameStatus& getGameStatus, IActiveGameInfoGateway& activeGameInfoGateway,
-               IShowDialog& showDialog, RecoverLobbyOrGameState& recoverLobbyOrGameState,
+               Communication::IGetGameStatus& getGameStatus, IActiveGameInfoGateway& activeGameInfoGateway,
+               IShowDialog& showDialog, IRecoverLobbyOrGameState& recoverLobbyOrGameState,
                Tracking::IReportEvent& reportEvent);
     void Initialize() override;
     void Dispose() override;
@@ -56,10 +56,10 @@ private:
 
     Gateway::Communication::MicroServices::GameHubGateway* gameHubGateway = nullptr;
     Communication::MicroServices::IMatchServiceGateway* matchServiceGateway = nullptr;
-    Communication::GetGameStatus* getGameStatus = nullptr;
+    Communication::IGetGameStatus* getGameStatus = nullptr;
     IActiveGameInfoGateway* activeGameInfoGateway = nullptr;
     IShowDialog* showDialog = nullptr;
-    RecoverLobbyOrGameState* recoverLobbyOrGameState = nullptr;
+    IRecoverLobbyOrGameState* recoverLobbyOrGameState = nullptr;
     Tracking::IReportEvent* reportEvent = nullptr;
     Engine::Subject<Engine::Unit> onRejoiningFromRecovery;
     Engine::Subject<Engine::Unit> onDisconnectBeforeLobbyEnd;

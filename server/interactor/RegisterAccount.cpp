@@ -1,7 +1,7 @@
 #include "server/interactor/RegisterAccount.h"
 
-#include "contest/entity/GameFlags.h"
 #include "engine/core/TaggedLog.h"
+#include "frame/entity/GameFlags.h"
 #include "server/gateway/IAccountGateway.h"
 #include "telemetry/interactor/IReportEvent.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Korvane::Entity::Telemetry {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "telemetry/entity/TelemetryDeviceId.h"
 
 namespace Korvane::Gateway {

@@ -5,7 +5,7 @@
 #include "engine/core/TaggedLog.h"
 #include "engine/core/Redaction.h"
 #include "engine/json/Guid.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 
 namespace Korvane::Gateway {
 namespace {

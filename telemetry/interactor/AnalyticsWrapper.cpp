@@ -1,7 +1,7 @@
 #include "telemetry/interactor/AnalyticsWrapper.h"
 
-#include "contest/gateway/GameEntityOperations.h"
-#include "contest/gateway/IActiveGameInfoGateway.h"
+#include "server/gateway/GameEntityOperations.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/MainLoop.h"
 #include "engine/media/Resources.h"

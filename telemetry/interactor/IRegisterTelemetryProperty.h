@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Observable.h"
-#include "telemetry/interactor/TelemetricProperty.h"
+#include "telemetry/entity/TelemetricProperty.h"
 
 namespace Korvane::Interactor::Tracking::Telemetry {
 

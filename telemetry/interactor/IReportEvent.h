@@ -2,10 +2,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Observable.h"
-#include "frame/entity/DateTime.h"
+#include "telemetry/entity/TelemetricData.h"
 #include "telemetry/entity/TelemetryEventType.h"
-#include "telemetry/interactor/TelemetricData.h"
 
 namespace Korvane::Interactor::Tracking {
 

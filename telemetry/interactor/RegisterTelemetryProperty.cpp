@@ -1,11 +1,11 @@
 #include "telemetry/interactor/RegisterTelemetryProperty.h"
 
-#include "contest/gateway/IActiveGameInfoGateway.h"
 #include "engine/net/IHubConnection.h"
 #include "server/entity/JoinedLobbyData.h"
 #include "server/entity/MatchContextData.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "server/gateway/ILobbyServiceGateway.h"
 #include "server/gateway/IMatchServiceGateway.h"
 #include "server/gateway/IUserGateway.h"

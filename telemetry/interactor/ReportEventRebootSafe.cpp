@@ -7,9 +7,9 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/TaggedLog.h"
 #include "server/interactor/LoginUser.h"
+#include "telemetry/entity/TelemetricDataCodec.h"
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
-#include "telemetry/interactor/TelemetricDataCodec.h"
 
 namespace Korvane::Interactor::Tracking {
 

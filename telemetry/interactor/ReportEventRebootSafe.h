@@ -11,8 +11,8 @@
 #include "engine/core/Resolver.h"
 #include "engine/core/Subscription.h"
 #include "engine/prefs/IPreferences.h"
+#include "telemetry/entity/TelemetricData.h"
 #include "telemetry/interactor/IReportEventRebootSafe.h"
-#include "telemetry/interactor/TelemetricData.h"
 
 namespace Engine {
 class Scheduler;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "contest/entity/GameFlags.h"
-#include "contest/entity/MoveTypeConvert.h"
 #include "contest/entity/TruskHandExt.h"
+#include "frame/entity/GameFlags.h"
+#include "frame/entity/MoveTypeConvert.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/VirtualClock.h"
 #include "frame/entity/DateExtensions.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 
 namespace {
 

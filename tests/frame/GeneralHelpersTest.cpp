@@ -16,7 +16,7 @@
 #include "frame/entity/ColorSheet.h"
 #include "frame/entity/DbPaths.h"
 #include "frame/entity/ExtensionMethods.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "frame/entity/JavaScriptDateConverter.h"
 #include "frame/entity/JsonHelper.h"
 #include "frame/entity/PrioritySorter.h"

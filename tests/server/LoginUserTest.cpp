@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "contest/entity/GameFlags.h"
+#include "frame/entity/GameFlags.h"
 #include "server/gateway/AccountServerGateway.h"
 #include "server/gateway/IEngineAnalytics.h"
 #include "server/gateway/UserServerGateway.h"

@@ -2,13 +2,13 @@
 
 #include "engine/device/DeviceIdentifier.h"
 #include "frame/entity/SpriteConfig.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
 #include "server/gateway/GameStatusServiceGateway.h"
 #include "server/gateway/PictureDownload.h"
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/interactor/GetAvatar.h"
-#include "contest/entity/GameInfoEntityCodec.h"
 #include "tests/server/ServerDevServerFixture.h"
 #include "tests/support/TempFolder.h"
 

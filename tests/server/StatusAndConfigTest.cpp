@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "server/entity/GameInfoEntityCodec.h"
 #include "server/gateway/GameStatusServiceGateway.h"
 #include "server/gateway/ServerConfigServerGateway.h"
 #include "server/interactor/GetServerConfig.h"

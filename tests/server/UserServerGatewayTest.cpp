@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/Resources.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "server/gateway/UserServerGateway.h"
 #include "tests/server/ServerRig.h"
 #include "tests/support/LogCapture.h"

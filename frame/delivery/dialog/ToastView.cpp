@@ -13,7 +13,7 @@
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/entity/TextIcons.h"
 #include "frame/interactor/IShowDialog.h"
-#include "server/interactor/RebootApp.h"
+#include "frame/interactor/ISoftReboot.h"
 
 namespace Korvane::Delivery {
 
@@ -23,7 +23,7 @@ constexpr Engine::TaggedLog ClassLog{"ToastView"};
 
 void ToastView::Inject(Engine::Resolver& resolve) {
     showDialog = resolve.TryGet<Interactor::IShowDialog>();
-    rebootApp = resolve.TryGet<Interactor::RebootApp>();
+    rebootApp = resolve.TryGet<Interactor::ISoftReboot>();
 }
 
 void ToastView::Start() {

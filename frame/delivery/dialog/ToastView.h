@@ -16,7 +16,7 @@ class Text;
 }  // namespace Engine
 namespace Korvane::Interactor {
 class IShowDialog;
-class RebootApp;
+class ISoftReboot;
 }  // namespace Korvane::Interactor
 
 namespace Korvane::Delivery {
@@ -58,7 +58,7 @@ private:
     void Animate();
 
     Interactor::IShowDialog* showDialog = nullptr;
-    Interactor::RebootApp* rebootApp = nullptr;
+    Interactor::ISoftReboot* rebootApp = nullptr;
     std::shared_ptr<Engine::Sequence> sequence;
     bool shown = false;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "telemetry/entity/TelemetryModel/IEnvelope.h"
 
 namespace Korvane::Entity::TelemetryModel {

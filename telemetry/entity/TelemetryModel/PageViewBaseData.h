@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "telemetry/entity/TelemetryModel/OrderedMap.h"
 #include "telemetry/entity/TelemetryModel/PayloadData.h"
 

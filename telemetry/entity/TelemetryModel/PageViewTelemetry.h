@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/entity/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "telemetry/entity/TelemetryModel/BaseTelemetry.h"
 
 namespace Korvane::Entity::TelemetryModel {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/TaggedLog.h"
-#include "frame/entity/IsoDateTime.h"
+#include "engine/core/IsoDateTime.h"
 #include "telemetry/entity/TelemetryModel/KindEnvelope.h"
 #include "telemetry/entity/TimeSpanText.h"
 

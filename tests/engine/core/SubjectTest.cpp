@@ -15,8 +15,8 @@ TEST(Subject, RunsSubscribersInOrderWithoutReplay) {
     Subject<int> subject;
     std::vector<std::string> calls;
     subject.OnNext(1);  // nobody listens: nothing is kept for later
-    auto a = subject.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    auto b = subject.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    auto a = subject.Subscribe([&](int v) { calls.push_back(std::string("a").append(std::to_string(v))); });
+    auto b = subject.Subscribe([&](int v) { calls.push_back(std::string("b").append(std::to_string(v))); });
     subject.OnNext(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
 }

@@ -268,7 +268,7 @@ TEST_F(HttpLifecycleTest, PictureDownloadEnforcesItsByteCapWhileTheAnswerRuns) {
                      {"status", 200},
                      {"bodySize", 200000},
                      {"chunkBytes", 16384},
-                     {"intervalMs", 2},
+                     {"intervalMs", 20},  // slow enough that frames see it run
                      {"hold", true},
                      {"headers", {{"Content-Type", "image/png"}}}});
     server().Script({{"path", "/small.png"}, {"status", 200}, {"bodySize", 5000}});

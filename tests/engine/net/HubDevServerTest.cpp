@@ -116,12 +116,16 @@ TEST_F(HubDevServerTest, ServerInvocationsArriveInOrder) {
     std::vector<std::string> received;
     auto sub = hub->On("Seq", [&](const std::string& args) { received.push_back(args); });
     for (int i = 0; i < 20; ++i) {
-        server.Post("/hub/push", {{"hub", "test/echo"}, {"target", "Seq"}, {"arguments", {i, "n" + std::to_string(i)}}});
+        const std::string number = std::to_string(i);
+        server.Post("/hub/push", {{"hub", "test/echo"}, {"target", "Seq"}, {"arguments", {i, "n" + number}}});
     }
     server.Post("/hub/push",
                 {{"hub", "test/echo"}, {"target", "Seq"}, {"arguments", {"packed"}}, {"repeat", 30}, {"perFrame", 7}});
     ASSERT_TRUE(PumpUntil([&] { return received.size() >= 50; }));
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(received[i], "[" + std::to_string(i) + ",\"n" + std::to_string(i) + "\"]");
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = std::to_string(i);
+        EXPECT_EQ(received[i], "[" + number + ",\"n" + number + "\"]");
+    }
     for (size_t i = 20; i < 50; ++i) EXPECT_EQ(received[i], R"(["packed"])");
     loop.Frames(10);
     EXPECT_EQ(received.size(), 50u);

@@ -203,7 +203,8 @@ TEST_F(HubStreamFuzzTest, RandomSplitsAndGarbageNeverCrashAndKeepOrder) {
         std::vector<std::string> expected;
         for (int i = 0; i < 40; ++i) {
             if (random() % 3 == 0) stream += garbage[random() % garbage.size()] + RS;
-            std::string args = "[" + std::to_string(i) + ",\"v\\u0041\"]";
+            const std::string number = std::to_string(i);
+            std::string args = "[" + number + ",\"v\\u0041\"]";
             stream += R"({"type":1,"target":"Seq","arguments":)" + args + "}" + RS;
             expected.push_back(args);  // passed on as the server wrote it
             if (random() % 5 == 0) stream += std::string(R"({"type":6})") + RS;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,29 @@ TEST_F(TweenTiming, ACurveEasesTheTween) {
     EXPECT_NEAR(value, 10, 1e-3);
     loop.Step(0.5);
     EXPECT_NEAR(value, 0, 1e-3);
+}
+
+// Tweens are found by their target's address; an owner that has ended takes its tweens with it at once, so a new
+// object made in its place in the same frame is neither tweening nor loses anything to a kill of its tweens.
+TEST_F(TweenTiming, ANewObjectAtAnEndedOwnersAddressHasNoTweens) {
+    struct Owner {
+        float x = 0;
+        Lifetime life;
+    };
+    alignas(Owner) std::byte storage[sizeof(Owner)];  // both owners in the same place
+    auto* first = new (storage) Owner;
+    Tweens::To<float>([first] { return first->x; }, [first](const float& v) { first->x = v; }, 1, 1)
+        ->SetLink(first->life)
+        .SetTarget(first);
+    loop.Step(0.1);
+    ASSERT_TRUE(Tweens::IsTweening(first));
+    first->~Owner();
+    auto* second = new (storage) Owner;
+    EXPECT_FALSE(Tweens::IsTweening(second));
+    EXPECT_EQ(Tweens::KillTweensOf(second, true), 0);
+    loop.Step(1);
+    EXPECT_EQ(second->x, 0);
+    second->~Owner();
 }
 
 }  // namespace

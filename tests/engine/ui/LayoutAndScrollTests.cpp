@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <vector>
 
 #include "engine/ui/AspectRatioFitter.h"
@@ -108,6 +110,27 @@ TEST_F(Layouts, AnAspectFitterKeepsTheRatio) {
         loop.Frames(1);
         EXPECT_EQ(avatar.GetRectTransform()->Size(), c.expected);
         avatar.Destroy();
+    }
+}
+
+// The layout pump belongs to each loop: a loop made where an ended one lived (as the next test's fixture often
+// is) still rebuilds its layouts every frame.
+TEST(LayoutPump, ALoopMadeAtAnEndedLoopsAddressStillRebuildsLayouts) {
+    struct Rig {
+        TestSupport::TestLoop loop;
+        SceneManager scenes{loop.Loop()};
+    };
+    alignas(Rig) std::byte storage[sizeof(Rig)];  // both loops in the same place
+    for (int round = 0; round < 2; ++round) {
+        Rig* rig = new (storage) Rig;
+        auto& box = GameObject::Create("Box", TransformKind::Rect);
+        box.GetRectTransform()->SetSizeDelta({200, 160});
+        auto& fitter = box.AddComponent<AspectRatioFitter>();
+        fitter.SetAspectMode(AspectRatioFitter::Mode::WidthControlsHeight);
+        fitter.SetAspectRatio(4);
+        rig->loop.Frames(1);
+        EXPECT_EQ(box.GetRectTransform()->Size(), Vector2(200, 50)) << "round " << round;
+        rig->~Rig();
     }
 }
 

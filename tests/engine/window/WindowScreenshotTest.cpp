@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/media/ImageCodec.h"
 #include "engine/scene/Camera.h"
@@ -165,6 +166,48 @@ TEST_F(WindowScreenshot, MasksClipTheirChildrenAndSlicedSpritesKeepTheirCorners)
     EXPECT_TRUE(Near(At(*frame, 140, 158), {255, 255, 255, 255}));
     EXPECT_TRUE(Near(At(*frame, 140, 156), {0, 0, 0, 255}));
     EXPECT_TRUE(Near(At(*frame, 177, 130), {0, 0, 0, 255}));
+}
+
+// The renderer keeps each text's layout by the text's address; a new text made where an ended one lived, with
+// the same words and box but a smaller font, is laid out afresh. The allocator decides whether the address comes
+// back: a plain build reuses it at once, a sanitizer build holds freed memory back and the check is skipped.
+TEST_F(WindowScreenshot, ANewTextAtAnEndedTextsAddressIsLaidOutAfresh) {
+    auto& holder = Box(*canvas, "Label", 10, 100, 180, 100);
+    auto make = [&](float size) -> Engine::Text& {
+        auto& label = holder.AddComponent<Engine::Text>();
+        label.SetText("HELLO");
+        label.SetFontSize(size);
+        label.SetAlignment(Engine::TextAnchor::MiddleCenter);
+        return label;
+    };
+    auto inkRows = [&] {
+        auto frame = window->Capture();
+        int rows = 0;
+        for (int y = 100; y < 200; ++y) {
+            bool ink = false;
+            for (int x = 10; x < 190 && !ink; ++x) ink = Near(At(*frame, x, y), {255, 255, 255, 255}, 60);
+            rows += ink;
+        }
+        return rows;
+    };
+    std::set<const void*> bigAt;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        auto& big = make(48);
+        loop.Frames(1);
+        ASSERT_GT(inkRows(), 30);
+        bigAt.insert(&big);
+        holder.DestroyComponent(big);
+        loop.Frames(1);
+        auto& small = make(12);
+        loop.Frames(1);
+        if (bigAt.count(&small) != 0) {
+            EXPECT_LT(inkRows(), 20) << "drawn with the ended text's layout";
+            return;
+        }
+        holder.DestroyComponent(small);
+        loop.Frames(1);
+    }
+    GTEST_SKIP() << "the allocator gave no text an ended text's address";
 }
 
 TEST_F(WindowScreenshot, TheSameSceneGivesByteIdenticalScreenshots) {

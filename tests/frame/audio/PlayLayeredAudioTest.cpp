@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/ObjectBatch.h"
 #include "engine/tween/TweenManager.h"
-#include "frame/delivery/PlayLayeredAudio.h"
+#include "frame/delivery/audio/PlayLayeredAudio.h"
 #include "tests/frame/widgets/WidgetScene.h"
 
 using Korvane::Delivery::PlayLayeredAudio;

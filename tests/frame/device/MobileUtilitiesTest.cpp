@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/media/ImageCodec.h"
-#include "frame/delivery/MobileUtilities.h"
+#include "frame/delivery/device/MobileUtilities.h"
 #include "frame/gateway/IFileChooser.h"
 #include "frame/gateway/MobileUtilitiesDesktopNative.h"
 #include "tests/frame/widgets/WidgetScene.h"

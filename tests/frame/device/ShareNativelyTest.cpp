@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Subject.h"
-#include "frame/delivery/ShareNatively.h"
-#include "frame/delivery/UIFlickerGroup.h"
+#include "frame/delivery/decoration/UIFlickerGroup.h"
+#include "frame/delivery/device/ShareNatively.h"
 #include "frame/entity/CopyTags.h"
 #include "frame/gateway/ClipboardShareSheet.h"
 #include "frame/interactor/IShareFriendCode.h"

@@ -27,7 +27,7 @@ protected:
         reboot.Setup(queue, http, platform);
         reboot.Initialize();
         services.BindInstance<Korvane::Interactor::IShowDialog>(dialog);
-        services.BindInstance<Korvane::Interactor::RebootApp>(reboot);
+        services.BindInstance<Korvane::Interactor::RebootApp, Korvane::Interactor::ISoftReboot>(reboot);
         ASSERT_FALSE(services.Build());
         positive = Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary);
         negative = Engine::GeneratedArt::Panel(Engine::PanelStyle::Toast);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/delivery/SceneLoader.h"
+#include "frame/delivery/views/SceneLoader.h"
 #include "tests/frame/views/FrameScene.h"
 
 namespace FrameTests {

@@ -14,14 +14,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/window/Window.h"
-#include "frame/delivery/ManualLayoutFitter.h"
-#include "frame/delivery/ProgressBarView.h"
-#include "frame/delivery/UIButtonState.h"
-#include "frame/delivery/UIList.h"
-#include "frame/delivery/UISelectableInputField.h"
-#include "frame/delivery/UISpinner.h"
-#include "frame/delivery/UITick.h"
-#include "frame/delivery/UITweenedToggle.h"
+#include "frame/delivery/buttons/UIButtonState.h"
+#include "frame/delivery/buttons/UISelectableInputField.h"
+#include "frame/delivery/buttons/UITweenedToggle.h"
+#include "frame/delivery/decoration/ProgressBarView.h"
+#include "frame/delivery/decoration/UISpinner.h"
+#include "frame/delivery/decoration/UITick.h"
+#include "frame/delivery/layout/ManualLayoutFitter.h"
+#include "frame/delivery/lists/UIList.h"
+#include "tests/support/OutputFolder.h"
 #include "tests/frame/widgets/WidgetScene.h"
 
 using namespace Korvane::Delivery;
@@ -257,7 +258,7 @@ TEST(WidgetGallery, ScreenshotShowsTheWidgets) {
     EXPECT_GT(painted, 540 * 960 / 4 / 10) << "more than a tenth of the screen is widgets";
     EXPECT_EQ(gallery.list->Cells().size(), 3u);
 
-    auto file = std::filesystem::temp_directory_path() / "korvane-widget-gallery.png";
+    auto file = TestSupport::OutputFile("widget-gallery.png");
     EXPECT_TRUE(window.SaveScreenshot(file));
     std::printf("widget gallery screenshot: %s\n", file.c_str());
 }

@@ -114,6 +114,33 @@ TEST(HubConnection, SlowConnectionIsSignalledOnceAndRestoredOnlyByTheNextConnect
     b.Dispose();
 }
 
+TEST(HubConnection, ReconnectionsKeepOnePerFrameCheckThatWatchesTheNewestConnection) {
+    HubRig rig;
+    StreamRecorder<Engine::Unit> slow(rig.gameHub.OnSlowConnectionDetected());
+    auto& scheduler = rig.base.loop.Scheduler();
+    const size_t idle = scheduler.FrameCallbacks();
+    rig.EnterContest();
+    rig.base.loop.Frames(1);
+    const size_t watching = scheduler.FrameCallbacks();
+    EXPECT_EQ(watching, idle + 1);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        rig.gameHub.Connect(ContestId, true);
+        rig.base.loop.Frames(1);
+        EXPECT_EQ(scheduler.FrameCallbacks(), watching) << "after reconnection " << attempt + 1;
+    }
+    // The one check follows the newest connection and signals once.
+    rig.GameHub().RaiseConnected();
+    rig.base.loop.Step(12.1);
+    EXPECT_EQ(slow.Count(), 1u);
+    // Disposing releases it; a later Connect watches again with one check.
+    rig.gameHub.Dispose();
+    rig.base.loop.Frames(1);
+    EXPECT_EQ(scheduler.FrameCallbacks(), idle);
+    rig.gameHub.Connect(ContestId, true);
+    rig.base.loop.Frames(1);
+    EXPECT_EQ(scheduler.FrameCallbacks(), watching);
+}
+
 TEST(HubConnection, SimulatedLossShortensTheTimeoutsAndSignalsAtOnce) {
     HubRig rig;
     StreamRecorder<Engine::Unit> slow(rig.gameHub.OnSlowConnectionDetected());

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "contest/entity/GameInfoEntityCodec.h"
+#include "engine/core/IsoDateTime.h"
 #include "engine/core/MainLoop.h"
-#include "frame/entity/IsoDateTime.h"
+#include "server/entity/GameInfoEntityCodec.h"
 
 namespace HubTests {
 

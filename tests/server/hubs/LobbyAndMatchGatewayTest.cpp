@@ -187,12 +187,13 @@ TEST(MatchGateway, TheEndOfTheContestComesFromWinnerGameOverAndPrizes) {
         StreamRecorder<std::string> won(rig.match.OnFullPoolGameWon());
         StreamRecorder<uint32_t> out(rig.match.OnGameEliminated());
         if (c.method == "prize") {
-            rig.NotificationHub().PushInvocation("OnNotificationReceived",
-                                                 "[" + NotificationJson("Prize Received", ContestId, c.data) + "]");
+            const std::string notification = NotificationJson("Prize Received", ContestId, c.data);
+            rig.NotificationHub().PushInvocation("OnNotificationReceived", "[" + notification + "]");
         } else if (c.method == "prize-without-message") {
             json body = json::parse(NotificationJson("Prize Received", ContestId));
             body["notificationBody"].erase("message");
-            rig.NotificationHub().PushInvocation("OnNotificationReceived", "[" + body.dump() + "]");
+            const std::string notification = body.dump();
+            rig.NotificationHub().PushInvocation("OnNotificationReceived", "[" + notification + "]");
         } else {
             rig.PushGame(c.method, c.data);
         }
@@ -298,7 +299,8 @@ TEST(MatchGateway, AfterAFullContestBattlesAndNotificationsAreNoLongerPassedOn) 
     rig.Answer("Join", JoinReply(0, "cannot be joined as it is full"));
     rig.PushGame("MatchFound", MatchChangedJson());
     rig.PushGame("NotifyLobbyStateChanged", json{{"state", "Open"}, {"lobbyId", LobbyId}}.dump());
-    rig.NotificationHub().PushInvocation("OnNotificationReceived", "[" + NotificationJson("Game started", ContestId) + "]");
+    const std::string notification = NotificationJson("Game started", ContestId);
+    rig.NotificationHub().PushInvocation("OnNotificationReceived", "[" + notification + "]");
     EXPECT_EQ(found.Count(), 0u);
     EXPECT_EQ(updates.Count(), 0u);
     EXPECT_EQ(started.Count(), 0u);

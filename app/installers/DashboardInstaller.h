@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "app/installers/BindingRow.h"
+#include "frame/delivery/installers/Installer.h"
+#include "server/interactor/RefreshAccountDataOnDashLoad.h"
+#include "telemetry/interactor/TrackDashboardEvents.h"
+
+namespace Korvane::Delivery::Installers {
+
+// The "Dashboard" scene's wiring: scene singles (among them a second PublicGamesGateway, local to the scene,
+// which the scene's objects receive while app-wide objects keep the app-wide one), the scene's own view
+// objects, the pool of wall row cells and the factories of club rows and private contest cards. The fields
+// (the scene's objects and templates) are added with the classes they hold.
+class DashboardInstaller final : public MonoInstaller {
+public:
+    void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
+    std::vector<BindingRow> Rows() {
+        return {
+            Pending("RefreshPrizesOnPublicGameRetrieved"),
+            Pending("PublicGamesGateway"),  // IPublicGamesGateway
+            Single<Interactor::RefreshAccountDataOnDashLoad>(),
+            Pending("RefreshPrizesOnDashLoad"),
+            Single<Interactor::Tracking::ProductAnalytics::TrackDashboardEvents>(),
+            Pending("ClaimPrize"),
+            Pending("IShowBackgroundHands"),  // instance: backgroundHandsView
+            Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView
+            Pending("CellLeaderboard.Pool"),  // copies of the cellLeaderboard template
+            Pending("CellCustomLeaderboard.Factory"),  // copies of customLeaderboard
+            Pending("PrivateGameDisplayer.Factory"),   // copies of the private contest card template
+        };
+    }
+};
+
+}  // namespace Korvane::Delivery::Installers

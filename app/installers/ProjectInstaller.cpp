@@ -1,0 +1,161 @@
+#include "app/installers/ProjectInstaller.h"
+
+#include "app/installers/ProjectInstallerServer.h"
+#include "contest/gateway/ActiveGameInfoGateway.h"
+#include "contest/interactor/GetGameStatus.h"
+#include "contest/interactor/RecoverLobbyOrGameState.h"
+#include "frame/delivery/audio/PlayAudio.h"
+#include "frame/delivery/installers/ProjectContext.h"
+#include "frame/entity/CopyTags.h"
+#include "frame/gateway/AudioConfigurationGateway.h"
+#include "frame/gateway/IAudioConfigurationGateway.h"
+#include "frame/interactor/IPlayAudio.h"
+#include "server/gateway/ApiCaller.h"
+#include "server/gateway/GameHubGateway.h"
+#include "server/gateway/GameStatusServiceGateway.h"
+#include "server/gateway/LobbyServiceGateway.h"
+#include "server/gateway/MatchServiceGateway.h"
+#include "server/gateway/NotificationServiceGateway.h"
+#include "server/interactor/AppWakeUp.h"
+#include "server/interactor/ConnectNotificationHubOnDashLoaded.h"
+#include "server/interactor/DeleteUser.h"
+#include "server/interactor/DetectApplicationEvents.h"
+#include "server/interactor/DetectNotConnectedToHubs.h"
+#include "server/interactor/FilterNotificationHubByActiveGameId.h"
+#include "server/interactor/GetAvatar.h"
+#include "server/interactor/GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch.h"
+#include "server/interactor/GetServerConfig.h"
+#include "server/interactor/LoadDashboard.h"
+#include "server/interactor/LoginUser.h"
+#include "server/interactor/Logout.h"
+#include "server/interactor/RebootApp.h"
+#include "server/interactor/RecoverStateOnConnectionLost.h"
+#include "server/interactor/RegisterAccount.h"
+#include "server/interactor/SaveAvatar.h"
+#include "server/interactor/SendReportOnNoConnectionWithHubsDetected.h"
+#include "server/interactor/SetHandType.h"
+#include "server/interactor/SetHttpTimeouts.h"
+#include "server/interactor/SetMarketingMessages.h"
+#include "server/interactor/SimulateLostInternet.h"
+#include "telemetry/interactor/RegisterTelemetryProperty.h"
+#include "telemetry/interactor/RegisterToTelemetry.h"
+#include "telemetry/interactor/ReportEvent.h"
+#include "telemetry/interactor/ReportEventRebootSafe.h"
+#include "telemetry/interactor/ReportToTelemetry.h"
+#include "telemetry/gateway/TelemetryGateway.h"
+#include "telemetry/interactor/AnalyticsWrapper.h"
+#include "telemetry/interactor/ReportToAttribution.h"
+#include "telemetry/interactor/ReportToProductAnalytics.h"
+#include "telemetry/interactor/SendEventsToAttribution.h"
+#include "telemetry/interactor/TelemetryExceptionHandler.h"
+
+namespace Korvane::Delivery::Installers {
+
+std::vector<BindingRow> ProjectInstaller::Rows() {
+    // One row per class, in binding order: creation and initialise order follow it. Replace a Pending row with
+    // Single<Class, Interfaces...>() in its place; never move a row. The comment names the interfaces.
+    return {
+        Pending("AutoJoinLobbyWhenOpenedFromNotification"),
+        Pending("RetrieveSubscribedPrivateGames"),
+        Pending("DetectPrematureMatchResolved"),
+        Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
+        Single<Interactor::SendReportOnNoConnectionWithHubsDetected>(),
+        Single<Interactor::Tracking::Attribution::ReportToAttribution>(),
+        Single<Interactor::Tracking::ProductAnalytics::ReportToProductAnalytics>(),
+        Single<Interactor::Tracking::Telemetry::TelemetryExceptionHandler>(),
+        Single<Interactor::Tracking::Telemetry::RegisterToTelemetry>(),
+        Single<Interactor::Tracking::Telemetry::RegisterTelemetryProperty, Interactor::Tracking::Telemetry::IRegisterTelemetryProperty>(),
+        Single<Interactor::Tracking::Telemetry::ReportToTelemetry>(),
+        Single<Interactor::Tracking::ReportEvent, Interactor::Tracking::IReportEvent>(),
+        Single<Gateway::Telemetry::TelemetryGateway, Interactor::Tracking::Telemetry::ITelemetryFunctions>(),
+        Single<Interactor::Communication::GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch>(),
+        Pending("RetrieveLastWinner"),
+        Pending("LastWinnerGateway"),  // ILastWinnerGateway
+        Single<Interactor::SimulateLostInternet>(),
+        Single<Interactor::SetHttpTimeouts>(),
+        Single<Interactor::Communication::ConnectNotificationHubOnDashLoaded>(),
+        Pending("JoinPublicGame"),
+        Pending("PublicGamesGateway"),  // IPublicGamesGateway
+        Pending("RetrieveUpcomingPublicGame"),
+        Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
+        Pending("GameMediaGateway"),       // IGameMediaGateway
+        Pending("SchedulePushNotification"),
+        Pending("CreateNotificationToRememberPrizeDetails"),
+        Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
+        Pending("CachePrivateTenantHistory"),
+        Pending("RefreshPrivateContestPrizes"),
+        Pending("SetPublicTenantIdOnAppStartedOrDashboardLoaded"),
+        Pending("JoinPrivateGame"),
+        Pending("SubscribeToPrivateGame"),
+        Pending("SendEventUserReport"),
+        Pending("CachePreviousWeekWall"),
+        Single<Interactor::SendEventsToAttribution>(),
+        Single<Interactor::DetectNotConnectedToHubs>(),
+        Pending("GetGameMedia"),
+        Pending("ShareFriendCode"),
+        Single<Interactor::DetectApplicationEvents>(),
+        Single<Interactor::RecoverStateOnConnectionLost>(),
+        Single<Interactor::RecoverLobbyOrGameState, Interactor::IRecoverLobbyOrGameState>(),
+        Single<Gateway::Communication::MicroServices::GameHubGateway>(),
+        Single<Gateway::Communication::MicroServices::LobbyServiceGateway, Interactor::Communication::MicroServices::ILobbyServiceGateway>(),
+        Single<Gateway::Communication::MicroServices::MatchServiceGateway, Interactor::Communication::MicroServices::IMatchServiceGateway>(),
+        Single<Gateway::Communication::MicroServices::NotificationServiceGateway, Interactor::Communication::MicroServices::INotificationServiceGateway>(),
+        Single<Gateway::Communication::MicroServices::GameStatusServiceGateway, Gateway::Communication::MicroServices::IGameStatusServiceGateway>(),
+        Pending("KickPlayer"),
+        Pending("SelectLeaderboard"),
+        Pending("DeleteLeaderboard"),
+        Pending("JoinLeaderboard"),
+        Pending("LeaveLeaderboard"),
+        Pending("CreateLeaderboard"),
+        Single<Interactor::AppWakeUp>(),
+        Single<Interactor::RebootApp, Interactor::ISoftReboot>(),
+        Single<Interactor::SetHandType>(),
+        Single<Interactor::GetAvatar>(),
+        Single<Interactor::GetServerConfig>(),
+        Single<Interactor::LoadDashboard>(),
+        Single<Interactor::DeleteUser>(),
+        Single<Interactor::Tracking::AnalyticsWrapper>(),
+        Single<Entity::CopyTags>(),
+        Pending("ShowNativeModal"),
+        Single<Interactor::SetMarketingMessages>(),
+        Single<Interactor::Logout>(),
+        Pending("SetPushNotifications"),
+        Pending("AddFriendCode"),
+        Single<Interactor::RegisterAccount>(),
+        Single<Interactor::SaveAvatar>(),
+        Single<Interactor::LoginUser>(),
+        Single<Interactor::Communication::GetGameStatus, Interactor::Communication::IGetGameStatus>(),
+        LazySingle<Gateway::AudioConfigurationGateway, Gateway::IAudioConfigurationGateway>(),
+        Pending("UrlDownload"),  // IUrlDownload
+        Single<Gateway::ApiCaller>(),
+    };
+}
+
+std::vector<BindingRow> ProjectInstaller::ViewRows(ProjectContext* context) {
+    PlayAudio* audio = playAudio;
+    BindingRow audioRow = Instance<Interactor::IPlayAudio>(audio, "ProjectInstaller");
+    // The audio player is injected with the container's bindings as soon as it is bound: this is the first
+    // resolution of the lazy audio-settings gateway.
+    audioRow.bind = [bindInstance = audioRow.bind, audio, context](Engine::Container& container) {
+        bindInstance(container);
+        if (audio == nullptr) return;
+        if (context != nullptr) {
+            context->InjectNow(*audio);
+        } else {
+            audio->Inject(container);
+        }
+    };
+    return {
+        std::move(audioRow),
+        Instance<Interactor::IShowToast>(toastView, "ProjectInstaller"),
+        Instance<Interactor::IShowDialog>(dialogView, "ProjectInstaller"),
+    };
+}
+
+void ProjectInstaller::InstallBindings(Engine::Container& container) {
+    BindRows(container, Rows());
+    ProjectInstallerServer server(container);
+    BindRows(container, ViewRows(GetComponent<ProjectContext>()));
+}
+
+}  // namespace Korvane::Delivery::Installers

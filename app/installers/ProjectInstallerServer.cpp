@@ -1,0 +1,31 @@
+#include "app/installers/ProjectInstallerServer.h"
+
+#include "server/gateway/AccountServerGateway.h"
+#include "server/gateway/AccountSettingsServerGateway.h"
+#include "server/gateway/AvatarServerGateway.h"
+#include "server/gateway/CheckConnectionServerGateway.h"
+#include "server/gateway/ServerConfigServerGateway.h"
+#include "server/gateway/UserServerGateway.h"
+
+namespace Korvane::Delivery::Installers {
+
+ProjectInstallerServer::ProjectInstallerServer(Engine::Container& container) { BindRows(container, Rows()); }
+
+std::vector<BindingRow> ProjectInstallerServer::Rows() {
+    // One row per gateway, in binding order. Replace a Pending row with Single<Class, Interface>() in its place.
+    return {
+        Pending("ManageLeaderboardsServerGateway"),   // IManageLeaderboardsGateway
+        Pending("SelectedLeaderboardServerGateway"),  // ISelectedLeaderboardGateway
+        Single<Gateway::CheckConnectionServerGateway, Gateway::ICheckConnectionGateway>(),
+        Pending("PushNotificationsServerGateway"),    // IPushNotificationsGateway
+        Pending("PrizeServerGateway"),                // IPrizeGateway
+        Single<Gateway::ServerConfigServerGateway, Gateway::IServerConfigGateway>(),
+        Single<Gateway::AvatarServerGateway, Gateway::IAvatarGateway>(),
+        Single<Gateway::AccountSettingsServerGateway, Gateway::IAccountSettingsGateway>(),
+        Single<Gateway::AccountServerGateway, Gateway::IAccountGateway>(),
+        Single<Gateway::UserServerGateway, Gateway::IUserGateway, Gateway::IPlayerNameSource>(),
+        Pending("PrivateGamesServerGateway"),         // IPrivateGamesServerGateway
+    };
+}
+
+}  // namespace Korvane::Delivery::Installers
