@@ -15,6 +15,9 @@
 #include "frame/entity/AudioConfig.h"
 #include "frame/entity/SpriteConfig.h"
 #include "scenes/SceneLayout.h"
+#include "server/delivery/DisconnectedFromHttpBridge.h"
+#include "server/delivery/HandleHttpEventFromBridge.h"
+#include "server/gateway/RESTUtility.h"
 #include "server/interactor/ApplicationSettings.h"
 
 namespace Korvane::Scenes {
@@ -194,6 +197,13 @@ PersistentRoot::Views PersistentRoot::Build(Engine::GameObject& root) {
     views.toastView = &BuildToast(root);
     views.dialogView = &BuildDialog(root);
     BuildNativeAlert(root);
+
+    // The HTTP client's hook hands every finished request to this object, so it lives as long as the client's
+    // setup: the app-wide root.
+    Engine::GameObject& bridge = root.CreateChild("HttpEventBridge");
+    bridge.SetTag(Gateway::RESTUtility::BridgeTag);
+    bridge.AddComponent<Delivery::HandleHttpEventFromBridge>();
+    bridge.AddComponent<Delivery::DisconnectedFromHttpBridge>();
     return views;
 }
 

@@ -39,7 +39,7 @@ public:
     };
 
     static Assets MakeAssets();
-    // Builds the view objects under root.
+    // Builds the view objects under root, and the HTTP event bridge.
     static Views Build(Engine::GameObject& root);
 };
 

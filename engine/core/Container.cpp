@@ -66,39 +66,55 @@ void* Container::Find(const std::type_index& type) {
     auto it = keys.find(type);
     if (it == keys.end()) return parent ? parent->Find(type) : nullptr;
     Binding& b = *bindings[it->second.binding];
-    if (!b.object && b.kind == Kind::LazySingle && !disposed) {
-        Create(b);
-        InjectBinding(b);
-        // Created after the initialise phase began: it initialises at once.
-        if (built || initializing) InitializeBinding(b);
+    if (b.kind != Kind::Instance && !disposed) {
+        // A single is set up before anybody receives it: created when first needed, then injected.
+        if (!b.object && (b.kind == Kind::LazySingle || creating)) Create(b);
+        if (b.object && !b.injected) {
+            InjectBinding(b);
+            // Created after the initialise steps began: it initialises at once.
+            if (initialized || initializing) InitializeBinding(b);
+        }
     }
     return b.object ? it->second.cast(b.object) : nullptr;
 }
 
-std::optional<std::string> Container::Build() {
+std::optional<std::string> Container::CreateAndInject() {
     if (built) return std::nullopt;
+    creating = true;
+    std::optional<std::string> failure;
     try {
         for (auto& b : bindings) {
-            if (b->kind == Kind::Single) Create(*b);
-        }
-        for (auto& b : bindings) {
-            if (b->kind == Kind::Single) InjectBinding(*b);
+            if (b->kind != Kind::Single) continue;
+            Create(*b);
+            InjectBinding(*b);
         }
     } catch (const MissingBinding& e) {
-        std::string text = ClassLog.Text(name + ": missing binding for " + e.typeName);
-        Log::Error(text);
-        return text;
+        failure = ClassLog.Text(name + ": missing binding for " + e.typeName);
     } catch (const std::exception& e) {
-        std::string text = ClassLog.Text(name + ": " + e.what());
-        Log::Error(text);
-        return text;
+        failure = ClassLog.Text(name + ": " + e.what());
     }
+    creating = false;
+    if (failure) {
+        Log::Error(*failure);
+        return failure;
+    }
+    built = true;
+    return std::nullopt;
+}
+
+void Container::Initialize() {
+    if (!built || initialized || initializing || disposed) return;
     initializing = true;
     for (auto& b : bindings) {
         if (b->object) InitializeBinding(*b);
     }
     initializing = false;
-    built = true;
+    initialized = true;
+}
+
+std::optional<std::string> Container::Build() {
+    if (auto failure = CreateAndInject()) return failure;
+    Initialize();
     return std::nullopt;
 }
 

@@ -13,8 +13,8 @@
 
 namespace Engine {
 
-// An object may have `void Inject(Resolver&)` (its collaborators, once, after all singles exist) and
-// `void OnInjected()` (a set-up step right after its own injection).
+// An object may have `void Inject(Resolver&)` (its collaborators, once) and `void OnInjected()` (a set-up step
+// right after its own injection).
 template <class T>
 concept HasInject = requires(T& t, Resolver& r) { t.Inject(r); };
 template <class T>
@@ -56,10 +56,14 @@ private:
 };
 
 // The dependency container: an app-wide one and a child per scene (lookup in the child first, then its
-// parent). Singles are created in binding order when the container is built (lazy ones on first resolution),
-// then injected in binding order (so cycles between singles work), then every Initialize runs once in binding
-// order; Dispose runs in reverse order. Instances are existing objects the container never creates or
-// disposes. A missing binding fails the build with a message naming the class.
+// parent). Building has two steps. CreateAndInject creates every single in binding order and injects it; a
+// single that another needs while being injected is created and injected at that resolution, before the one
+// that needs it goes on (so its set-up on injection has run by then), and a single resolved again while its
+// own injection runs is handed out as it stands (so cycles between singles work). Lazy singles wait for their
+// first resolution. Initialize then runs every Initialize once in binding order: the owner of the container
+// injects its own objects (screens, widgets) in between, so that no initialise step meets an object without
+// its collaborators. Dispose runs in reverse order. Instances are existing objects the container never
+// creates or disposes. A missing binding fails the build with a message naming the class.
 class Container final : public Resolver {
 public:
     explicit Container(std::string name, Container* parent = nullptr);
@@ -132,13 +136,20 @@ public:
         if constexpr (HasOnInjected<T>) object.OnInjected();
     }
 
-    // Creates, injects and initialises. Returns the error text when a binding was missing (it is also logged).
+    // Creates and injects every eager single. Returns the error text when a binding was missing (it is also
+    // logged); a failed container never initialises.
+    std::optional<std::string> CreateAndInject();
+    // Runs the initialise steps, once, in binding order; a lazy single created later initialises at once.
+    void Initialize();
+    // Both steps, for a container whose owner has no objects of its own to inject in between.
     std::optional<std::string> Build();
     // Disposes every created single in reverse binding order, then destroys them. Idempotent.
     void Dispose();
 
     void* Find(const std::type_index& type) override;
+    // Created and injected without a missing binding.
     bool IsBuilt() const { return built; }
+    bool IsInitialized() const { return initialized; }
     const std::string& Name() const { return name; }
     Container* Parent() const { return parent; }
     // The bound classes in binding order, as short names ("LoginUser").
@@ -183,7 +194,9 @@ private:
     std::vector<std::shared_ptr<void>> owned;
     std::vector<size_t> creationOrder;
     bool built = false;
+    bool creating = false;
     bool initializing = false;
+    bool initialized = false;
     bool disposed = false;
 };
 

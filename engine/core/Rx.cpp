@@ -7,9 +7,16 @@
 namespace Engine {
 
 FunctionObservable<Unit> Rx::Timer(double seconds, TimeKind kind) {
-    return FunctionObservable<Unit>([seconds, kind](std::function<void(const Unit&)> onNext) {
-        return MainLoop::Current().GetScheduler().After(seconds, [onNext] { onNext(Unit{}); }, kind);
-    });
+    return FunctionObservable<Unit>::WithCompletion(
+        [seconds, kind](std::function<void(const Unit&)> onNext, std::function<void()> onCompleted) {
+            return MainLoop::Current().GetScheduler().After(
+                seconds,
+                [onNext, onCompleted] {
+                    onNext(Unit{});
+                    if (onCompleted) onCompleted();
+                },
+                kind);
+        });
 }
 
 FunctionObservable<int64_t> Rx::Interval(double period, TimeKind kind) {
@@ -27,7 +34,8 @@ FunctionObservable<int64_t> Rx::EveryFrame() {
 }
 
 FunctionObservable<Unit> Rx::WhenAll(std::vector<const Observable<Unit>*> sources) {
-    return FunctionObservable<Unit>([sources](std::function<void(const Unit&)> onNext) {
+    return FunctionObservable<Unit>::WithCompletion([sources](std::function<void(const Unit&)> onNext,
+                                                              std::function<void()> onCompleted) {
         struct State {
             std::vector<bool> seen;
             size_t remaining;
@@ -39,17 +47,19 @@ FunctionObservable<Unit> Rx::WhenAll(std::vector<const Observable<Unit>*> source
         state->remaining = sources.size();
         if (sources.empty()) {
             onNext(Unit{});
+            if (onCompleted) onCompleted();
             return Subscription();
         }
         for (size_t i = 0; i < sources.size(); ++i) {
             std::weak_ptr<State> weak = state;
-            state->subscriptions.push_back(sources[i]->Subscribe([weak, i, onNext] {
+            state->subscriptions.push_back(sources[i]->Subscribe([weak, i, onNext, onCompleted] {
                 auto s = weak.lock();
                 if (!s || s->done || s->seen[i]) return;
                 s->seen[i] = true;
                 if (--s->remaining == 0) {
                     s->done = true;
                     onNext(Unit{});
+                    if (onCompleted) onCompleted();
                 }
             }));
         }

@@ -142,4 +142,12 @@ std::string Json::NumberText(double value) {
     return std::string(buffer, p);
 }
 
+std::string Json::FloatText(float value) {
+    if (!std::isfinite(value)) return "0";
+    char buffer[32];
+    auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "0";
+    return std::string(buffer, p);
+}
+
 }  // namespace Engine

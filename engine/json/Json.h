@@ -34,6 +34,8 @@ public:
 
     // Locale-independent number text ("1.5", never "1,5").
     static std::string NumberText(double value);
+    // The same for a single-precision value: its shortest text ("0.5", "0.016666668").
+    static std::string FloatText(float value);
 };
 
 }  // namespace Engine

@@ -374,7 +374,8 @@ void HubConnection::HandleServerClose(const HubMessage& message) {
     std::optional<std::string> text;
     if (message.error) text = "Server returned an error on close: " + *message.error;
     if (message.allowReconnect) {
-        Lost(text.value_or("Server closed the connection."));
+        // A close without an error stays an ordinary end when the policy does not reconnect.
+        Lost(text.value_or("Server closed the connection."), text.has_value());
     } else {
         End(text);
     }
@@ -398,7 +399,7 @@ void HubConnection::AttemptFailed(const std::string& reason) {
     ScheduleReconnect(*delay);
 }
 
-void HubConnection::Lost(const std::string& reason) {
+void HubConnection::Lost(const std::string& reason, bool endsWithError) {
     auto self = shared_from_this();
     ClassLog.Info("Connection lost: " + reason);
     ++attempt;
@@ -407,7 +408,7 @@ void HubConnection::Lost(const std::string& reason) {
     if (state != HubConnectionState::Connected) return;  // a reply handler closed it meanwhile
     auto delay = ReconnectDelay(0);
     if (!delay) {
-        End(reason);
+        End(endsWithError ? std::optional<std::string>(reason) : std::nullopt);
         return;
     }
     isReconnecting = true;
@@ -467,6 +468,22 @@ void HubConnection::StartClose() {
     // The end arrives from the next frame, so a close asked for inside an event or a reply never raises
     // events from within that call.
     closeStep = loop.GetScheduler().NextFrame(Guarded([](HubConnection& c) { c.End(std::nullopt); }));
+}
+
+void HubConnection::Abort() {
+    if (state == HubConnectionState::Initial || state == HubConnectionState::Closed) return;
+    auto self = shared_from_this();
+    if (state == HubConnectionState::Authenticating && authenticator) {
+        RunGuarded("HubConnection CancelAuthentication", [&] { authenticator->CancelAuthentication(); });
+    }
+    ClassLog.Info("Aborted");
+    ++attempt;
+    StopTransport();
+    reconnectTimer.Dispose();
+    closeStep.Dispose();
+    isReconnecting = false;
+    pending.clear();
+    state = HubConnectionState::Closed;
 }
 
 void HubConnection::StopTransport() {

@@ -36,6 +36,9 @@ public:
     const std::string& Address() const override { return address; }
     void StartConnect() override;
     void StartClose() override;
+    // Ends the connection at once and quietly (see IHubConnectionFactory::AbortAll): no close message, no
+    // callbacks of pending invocations, no event; the state becomes Closed.
+    void Abort();
     void Invoke(const std::string& method, const std::string& argumentJson, ResultCallback onResult,
                 ErrorCallback onError) override;
     Subscription On(const std::string& method, InvocationHandler handler) override;
@@ -106,8 +109,9 @@ private:
 
     // A failure before the handshake reply: ends the first connect, or counts as one failed reconnection.
     void AttemptFailed(const std::string& reason);
-    // The established connection is gone: reconnect when the policy allows, else end with the reason.
-    void Lost(const std::string& reason);
+    // The established connection is gone: reconnect when the policy allows, else end with the reason (or
+    // closed, when the loss was an ordinary close that allowed reconnecting).
+    void Lost(const std::string& reason, bool endsWithError = true);
     void ScheduleReconnect(double delay);
     std::optional<double> ReconnectDelay(size_t attemptsMade) const;
     // The end: exactly one closed (no error) or error event.

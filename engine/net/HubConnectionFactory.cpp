@@ -13,7 +13,17 @@ HubConnectionFactory::HubConnectionFactory(IHttpClient& http, std::shared_ptr<IW
     : http(http), sockets(std::move(sockets)), loop(loop) {}
 
 std::shared_ptr<IHubConnection> HubConnectionFactory::Create(const std::string& address) {
-    return HubConnection::Create(address, http, sockets, loop ? *loop : MainLoop::Current());
+    std::erase_if(made, [](const std::weak_ptr<HubConnection>& c) { return c.expired(); });
+    auto connection = HubConnection::Create(address, http, sockets, loop ? *loop : MainLoop::Current());
+    made.push_back(connection);
+    return connection;
+}
+
+void HubConnectionFactory::AbortAll() {
+    auto connections = made;
+    for (auto& weak : connections) {
+        if (auto connection = weak.lock()) connection->Abort();
+    }
 }
 
 }  // namespace Engine

@@ -10,7 +10,7 @@ class Scene;
 
 // An additive scene load in progress: Progress goes from 0 to 1, one step per frame; OnProgress reports it
 // every frame while the load runs and once more at 1; OnCompleted fires once, after the scene's objects have
-// been injected and woken. A cancelled load never completes.
+// been injected and woken, and then both streams end. A cancelled load never completes.
 class SceneLoadOperation {
 public:
     explicit SceneLoadOperation(std::string path) : path(std::move(path)) {}

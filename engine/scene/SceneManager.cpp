@@ -253,7 +253,10 @@ void SceneManager::CloseBatch() {
     while (!batch.empty()) {
         std::vector<Component*> list;
         list.swap(batch);
+        auto* outer = closing;
+        closing = &list;
         for (Component* c : list) Inject(*c);
+        closing = outer;
         for (Component* c : list) RefreshState(*c);
     }
 }
@@ -265,6 +268,19 @@ void SceneManager::Added(Component& component) {
     }
     Inject(component);
     RefreshState(component);
+}
+
+void SceneManager::InjectWaiting(const Scene& scene) {
+    if (closing) {
+        for (Component* c : *closing) {
+            if (c->owner->scene == &scene) Inject(*c);
+        }
+    }
+    // By index: an injection may add components to the batch, which are injected too when they belong here.
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (c->owner->scene == &scene) Inject(*c);
+    }
 }
 
 void SceneManager::Inject(Component& c) {
@@ -323,7 +339,8 @@ void SceneManager::Unqueue(Component& c) {
         --updateCount;
         needsCompaction = true;
     }
-    if (batchDepth > 0 && !c.injected) std::erase(batch, &c);
+    // Also when injected early: a component destroyed before its batch closes is not woken.
+    if (batchDepth > 0) std::erase(batch, &c);
 }
 
 void SceneManager::UpdateComponents() {
@@ -411,6 +428,8 @@ void SceneManager::LateUpdate() {
             op.done = true;
             op.onProgress.OnNext(1.0f);
             op.onCompleted.OnNext(Unit{});
+            op.onProgress.OnCompleted();
+            op.onCompleted.OnCompleted();
         }
     }
     ReleaseDestroyed();

@@ -84,6 +84,11 @@ public:
         return out;
     }
 
+    // Injects now, in the order they were added, the components of `scene` that wait in the open batch or in
+    // the batch being closed; they are still woken with the others. A container's owner calls it between creating
+    // its singles and running their initialise steps.
+    void InjectWaiting(const Scene& scene);
+
     // Injects components whose scene has no injector of its own (e.g. objects of the persistent scene).
     void SetInjectionHook(std::function<void(Component&)> hook) { injectionHook = std::move(hook); }
 
@@ -145,6 +150,7 @@ private:
 
     int batchDepth = 0;
     std::vector<Component*> batch;
+    std::vector<Component*>* closing = nullptr;  // the closing batch's components while they are injected
     std::vector<Component*> startQueue;
     std::vector<Component*> startBatch;
     std::vector<Component*> updateList;

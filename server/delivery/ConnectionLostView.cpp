@@ -1,8 +1,8 @@
 #include "server/delivery/ConnectionLostView.h"
 
-#include "engine/core/TaggedLog.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/TaggedLog.h"
+#include "engine/json/Json.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -104,7 +104,8 @@ void ConnectionLostView::Subscribe() {
             Engine::TimeKind::Game, &Life());
     })));
     disposables.Add(notificationGateway->OnDisconnected().Subscribe(life.Guard([this](uint32_t) {
-        ClassLog.Info("OnDisconnected, timeInAppForeground:" + std::to_string(timeInAppForeground));
+        ClassLog.Info("OnDisconnected, timeInAppForeground:" +
+                      Engine::Json::FloatText(static_cast<float>(timeInAppForeground)));
         Report("Disconnected");
         if (timeInAppForeground < ForegroundGraceSeconds) {
             ClassLog.Info("Will autoConnect");

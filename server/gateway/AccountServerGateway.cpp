@@ -1,6 +1,6 @@
 #include "server/gateway/AccountServerGateway.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/IPreferences.h"
 #include "server/entity/HandColor.h"
@@ -11,6 +11,8 @@
 
 namespace Korvane::Gateway {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"AccountServerGateway"};
 
 std::string CodeAndReason(const Engine::HttpResponse& response) {
     return std::to_string(response.statusCode) + " " + response.reason;
@@ -46,10 +48,9 @@ void AccountServerGateway::Login(const std::string& deviceId, const std::string&
         .Field("Username", deviceId)
         .SendRaw(life, [this, onSuccess = std::move(onSuccess), onError = std::move(onError)](
                            const Engine::HttpRequest& sent, const Engine::HttpResponse* response) {
-            Engine::Log::Info("[AccountServerGateway] Sign-in request state: " +
-                              std::string(Engine::HttpRequestStateName(sent.state)));
+            ClassLog.Info("Sign-in request state: " + std::string(Engine::HttpRequestStateName(sent.state)));
             if (sent.state == Engine::HttpRequestState::Error) {
-                Engine::Log::Error("Request Finished with Error! " + sent.error + "\nNo Exception");
+                ClassLog.Error("Request Finished with Error! " + sent.error + "\nNo Exception");
             }
             auto fail = [&](const std::optional<std::string>& text) {
                 if (onError) onError(text);
@@ -59,7 +60,7 @@ void AccountServerGateway::Login(const std::string& deviceId, const std::string&
                 return;
             }
             if (response->statusCode >= 300) {
-                Engine::Log::Error(CodeAndReason(*response));
+                ClassLog.Error(CodeAndReason(*response));
                 auto object = Engine::Json::ReadFlatTextObject(response->body);
                 auto description = object ? object->find("error_description") : decltype(object->end()){};
                 if (!object || description == object->end()) {
@@ -124,7 +125,7 @@ void AccountServerGateway::SignOutLocally() {
 }
 
 void AccountServerGateway::Logout(std::function<void()> onSuccess) {
-    Engine::Log::Info("Will logout");
+    ClassLog.Info("Will logout");
     SignOutLocally();
     if (onSuccess) onSuccess();
 }
@@ -170,7 +171,7 @@ void AccountServerGateway::CheckIfAccountExists(const std::string& email, std::f
             life,
             [onSuccess = std::move(onSuccess), onError](const Engine::HttpResponse& response) {
                 if (response.statusCode >= 300) {
-                    Engine::Log::Warning("HTTP Error: " + CodeAndReason(response));
+                    ClassLog.Warning("HTTP Error: " + CodeAndReason(response));
                     if (onError) onError(std::string("An error occurred. Please try again."));
                     return;
                 }
@@ -188,7 +189,7 @@ void AccountServerGateway::SendForgotPasswordLink(const std::string& email, std:
         .SendWithRefusal(
             life, std::move(onSuccess),
             [](const Engine::HttpResponse& response) {
-                Engine::Log::Error("HTTP Error: " + CodeAndReason(response));
+                ClassLog.Error("HTTP Error: " + CodeAndReason(response));
                 return std::string("That email is not registered");
             },
             std::move(onError));

@@ -1,11 +1,17 @@
 #include "server/gateway/AnswerClassifier.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/json/Json.h"
 #include "server/interactor/RebootApp.h"
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"AnswerClassifier"};
+
+}  // namespace
 
 void AnswerClassifier::Setup(Interactor::RebootApp& reboot, Interactor::Tracking::IReportEvent& events) {
     rebootApp = &reboot;
@@ -22,9 +28,9 @@ void AnswerClassifier::Classify(const Engine::HttpResponse* response,
     }
     const int code = response->statusCode;
     if (code == 401) {
-        Engine::Log::Info("Action token expired");
+        ClassLog.Info("Action token expired");
         if (onError) onError(std::string("Session expired"));
-        Engine::Log::Warning("Session expired it will reboot");
+        ClassLog.Warning("Session expired it will reboot");
         ReportNetwork("E291", "statusCode", "401");
         rebootApp->Reboot();
         return;
@@ -37,11 +43,11 @@ void AnswerClassifier::Classify(const Engine::HttpResponse* response,
             if (auto object = Engine::Json::ReadFlatTextObject(response->body, &error)) {
                 if (auto it = object->find("title"); it != object->end()) message = it->second;
             } else {
-                Engine::Log::Error("Error when trying to parse server error message: " + error);
+                ClassLog.Error("Error when trying to parse server error message: " + error);
             }
         }
         if (message.empty()) message = std::to_string(code) + " " + response->reason;
-        Engine::Log::Error(message);
+        ClassLog.Error(message);
         ReportNetwork("E280", "error", message);
         if (onError) onError(message);
         return;

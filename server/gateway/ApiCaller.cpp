@@ -1,6 +1,6 @@
 #include "server/gateway/ApiCaller.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/json/Guid.h"
 #include "engine/net/IHttpClient.h"
 #include "engine/prefs/IPreferences.h"
@@ -9,6 +9,12 @@
 #include "telemetry/interactor/IReportEvent.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"ApiCaller"};
+
+}  // namespace
 
 void ApiCaller::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Interactor::ApplicationSettings>(), resolve.Get<Interactor::RebootApp>(),
@@ -73,7 +79,7 @@ void ApiCaller::AddCorrelationHeadersToRequest(Engine::HttpRequest& request, std
 
 std::string ApiCaller::BearerToken() const {
     std::string token = AccessToken();
-    if (token.empty()) Engine::Log::Error("Trying to use AccessToken when is null or empty");
+    if (token.empty()) ClassLog.Error("Trying to use AccessToken when is null or empty");
     return "Bearer " + token;
 }
 
@@ -81,9 +87,9 @@ std::string ApiCaller::BearerToken() const {
 
 void ApiCaller::SetCurrentTenantId(const std::string& tenantId) {
     if (tenantId.empty()) {
-        Engine::Log::Warning("Setting TenantId to empty");
+        ClassLog.Warning("Setting TenantId to empty");
     } else {
-        Engine::Log::Info("Setting TenantId to " + tenantId);
+        ClassLog.Info("Setting TenantId to " + tenantId);
     }
     currentTenantId = tenantId;
     onSetCurrentTenantId.OnNext(tenantId);

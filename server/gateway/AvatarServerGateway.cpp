@@ -1,7 +1,7 @@
 #include "server/gateway/AvatarServerGateway.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "frame/entity/SpriteConfig.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/IUserGateway.h"
@@ -11,6 +11,12 @@
 #include "server/interactor/GetAvatar.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"AvatarServerGateway"};
+
+}  // namespace
 
 void AvatarServerGateway::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<IUserGateway>(), resolve.Get<Interactor::GetAvatar>(), resolve.Get<Entity::SpriteConfig>(),
@@ -51,7 +57,7 @@ void AvatarServerGateway::Upload(Engine::TexturePtr picture, std::function<void(
                                  std::function<void(const std::optional<std::string>&)> onError) {
     auto jpeg = Entity::SpriteConfig::ResizeAvatar(picture);
     if (!jpeg) {
-        Engine::Log::Error("Error: the avatar picture could not be prepared for the upload");
+        ClassLog.Error("Error: the avatar picture could not be prepared for the upload");
         if (onError) onError(std::string("The avatar picture could not be prepared"));
         return;
     }
@@ -64,14 +70,14 @@ void AvatarServerGateway::Upload(Engine::TexturePtr picture, std::function<void(
         .AsWebRequest()
         .SendRaw(life, [this, picture, onSuccess, onError](const Engine::HttpRequest& sent,
                                                             const Engine::HttpResponse* response) {
-            Engine::Log::Info("request completed with code: " + std::to_string(response ? response->statusCode : 0));
+            ClassLog.Info("request completed with code: " + std::to_string(response ? response->statusCode : 0));
             if (!response) {
-                Engine::Log::Error("Error: " + sent.error);
+                ClassLog.Error("Error: " + sent.error);
                 if (onError) onError(sent.error);
                 return;
             }
             // Any answer counts: the servers keep the upload even when they answer with an error status.
-            Engine::Log::Info("Request Response: " + response->body);
+            ClassLog.Info("Request Response: " + response->body);
             localUserAvatar = picture;
             onAvatarChanged.OnNext(Engine::Unit{});
             if (onSuccess) onSuccess();

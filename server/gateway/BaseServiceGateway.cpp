@@ -5,7 +5,6 @@
 #include <chrono>
 #include <exception>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Redaction.h"
 #include "engine/json/Json.h"
@@ -24,6 +23,10 @@ constexpr const char* ServerClosedText = "Application server closed the connecti
 constexpr const char* UnauthorizedText = "401-Unauthorized";
 constexpr const char* PromoPageText = "Update Promo Page Data";
 
+// Warnings, errors and the slow-connection lines are written without the hub's tag: the tag marks the routine
+// traffic of one hub, while these lines name the hub in their text where it matters and are searched for as they are.
+constexpr Engine::TaggedLog HubStateLog{""};
+
 std::string Capitalized(std::string text) {
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
@@ -38,8 +41,8 @@ std::string Seconds(double value) { return Engine::Json::NumberText(value); }
 BaseServiceGateway::BaseServiceGateway(std::string serviceName, std::string serviceHub)
     : serviceName(std::move(serviceName)),
       serviceHub(std::move(serviceHub)),
-      // Appended rather than prefixed: GCC 12 misreads a literal put before a temporary as overlapping copies.
-      tag(std::string("[").append(Capitalized(this->serviceName)).append(" Hub] ")) {}
+      hubName(Capitalized(this->serviceName).append(" Hub")),
+      hubLog(hubName) {}
 
 BaseServiceGateway::~BaseServiceGateway() {
     // Quietly: the connections go with the gateway and nobody is left to hear their events.
@@ -66,7 +69,7 @@ void BaseServiceGateway::SetupBase(Interactor::IRecoverLobbyOrGameState& recover
     loop = &mainLoop;
 }
 
-void BaseServiceGateway::LogInfo(const std::string& text) const { Engine::Log::Info(tag + text); }
+void BaseServiceGateway::LogInfo(const std::string& text) const { hubLog.Info(text); }
 
 HubConnectionState BaseServiceGateway::ConnectionState() const {
     return hub ? hub->State() : HubConnectionState::Closed;
@@ -90,7 +93,7 @@ void BaseServiceGateway::Connect(const std::optional<std::string>& gameId, bool 
         return;
     }
     if (!apiCaller || !connections || !loop) {
-        Engine::Log::Error(tag + "Connect before the gateway was set up");
+        HubStateLog.Error("Cannot connect to hub " + serviceName + " before the gateway was set up");
         return;
     }
     QueryParameters parameters;
@@ -99,13 +102,13 @@ void BaseServiceGateway::Connect(const std::optional<std::string>& gameId, bool 
     try {
         address = apiCaller->GetUriByMicroServiceHub(serviceName, serviceHub, parameters);
     } catch (const std::exception& e) {
-        Engine::Log::Error("Cannot build the address of hub " + serviceName + ": " + e.what());
+        HubStateLog.Error("Cannot build the address of hub " + serviceName + ": " + e.what());
         return;
     }
     ForgetEndedConnections();
     auto connection = connections->Create(address);
     if (!connection) {
-        Engine::Log::Error("Cannot create a connection to hub " + serviceName);
+        HubStateLog.Error("Cannot create a connection to hub " + serviceName);
         return;
     }
     hub = connection;
@@ -166,7 +169,7 @@ void BaseServiceGateway::CheckSlowConnection() {
     }
     const double silence = std::chrono::duration<double>(loop->Clock().LocalNow() - hub->LastMessageTime()).count();
     if (silence >= EffectivePingTimeout() - slowConnectionTime && !hasSlowConnectionSent) {
-        Engine::Log::Info("onSlowConnectionDetected");
+        HubStateLog.Info("onSlowConnectionDetected");
         hasSlowConnectionSent = true;
         onSlowConnectionDetected.OnNext();
     }
@@ -174,7 +177,7 @@ void BaseServiceGateway::CheckSlowConnection() {
 
 void BaseServiceGateway::HandleConnected() {
     if (hasSlowConnectionSent) {
-        Engine::Log::Info("onSlowConnectionRestored");
+        HubStateLog.Info("onSlowConnectionRestored");
         hasSlowConnectionSent = false;
         onSlowConnectionRestored.OnNext();
     }
@@ -190,26 +193,26 @@ void BaseServiceGateway::HandleClosed() {
 void BaseServiceGateway::HandleError(const std::string& text) {
     LogInfo("OnError: " + text);
     if (Contains(text, InvalidGameStateText)) {
-        Engine::Log::Error("The game is not in valid state. It will close the connection and reboot");
+        HubStateLog.Error("The game is not in valid state. It will close the connection and reboot");
         if (recoverLobbyOrGameState) recoverLobbyOrGameState->ResetAndReboot();
         return;
     }
-    Engine::Log::Error("State: " + std::string(HubConnectionStateName(ConnectionState())) + ", Error: " + text);
+    HubStateLog.Error("State: " + std::string(HubConnectionStateName(ConnectionState())) + ", Error: " + text);
     errorReceived.OnNext(text);
-    Engine::Log::Warning("It will close connection with hub " + serviceName +
-                         " as an error was received, and server will not send any further message after this, even "
-                         "if it still connected.");
+    HubStateLog.Warning("It will close connection with hub " + serviceName +
+                        " as an error was received, and server will not send any further message after this, even "
+                        "if it still connected.");
     CloseConnection();
     if (!Contains(text, ServerClosedText)) HandleClosed();
-    if (Contains(text, UnauthorizedText)) Engine::Log::Warning("Hub returned Unauthorized.");
+    if (Contains(text, UnauthorizedText)) HubStateLog.Warning("Hub returned Unauthorized.");
 }
 
 void BaseServiceGateway::HandleRedirected(Engine::IHubConnection& connection, const std::string& to) {
     // A negotiation may only lead on to a TLS address; anything else ends the connection before a byte goes there.
     auto target = Engine::HubUrl::Parse(to);
     if (target && target->IsSecure()) return;
-    Engine::Log::Error(tag + "Refused a redirect to an address that is not https or wss: " +
-                       Engine::Redaction::MaskAddress(to));
+    HubStateLog.Error("Hub " + serviceName + " refused a redirect to an address that is not https or wss: " +
+                      Engine::Redaction::MaskAddress(to));
     connection.StartClose();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Resolver.h"
 #include "engine/core/Subject.h"
 #include "engine/core/Subscription.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/core/Unit.h"
 #include "engine/net/IHubConnection.h"
 #include "server/entity/HubConnectionState.h"
@@ -87,8 +88,7 @@ public:
 protected:
     // A server invocation that passed the intake: its method and its first argument as text.
     virtual void OnMessage(const std::string& name, const std::string& data);
-    // "[" + the service name with its first letter in upper case + " Hub] "
-    const std::string& Tag() const { return tag; }
+    // Informational lines carry "[" + the service name with its first letter in upper case + " Hub] ".
     void LogInfo(const std::string& text) const;
 
     Engine::CompositeDisposable disposables;
@@ -112,7 +112,9 @@ private:
 
     std::string serviceName;
     std::string serviceHub;
-    std::string tag;
+    std::string hubName;
+    // Views hubName, declared after it; the gateway is neither copied nor moved.
+    Engine::TaggedLog hubLog;
     Interactor::IRecoverLobbyOrGameState* recoverLobbyOrGameState = nullptr;
     ApiCaller* apiCaller = nullptr;
     Engine::IHubConnectionFactory* connections = nullptr;

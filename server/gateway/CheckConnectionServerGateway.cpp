@@ -1,6 +1,6 @@
 #include "server/gateway/CheckConnectionServerGateway.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/device/IInternetReachability.h"
 #include "frame/delivery/FormatNetworkErrorMessage.h"
 #include "frame/interactor/IShowDialog.h"
@@ -11,6 +11,12 @@
 namespace Korvane::Gateway {
 
 using Delivery::FormatNetworkErrorMessage;
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"CheckConnectionServerGateway"};
+
+}  // namespace
 
 void CheckConnectionServerGateway::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<Communication::MicroServices::GameHubGateway>(),
@@ -48,7 +54,7 @@ bool CheckConnectionServerGateway::IsInternetConnectionAllowedIfNotShowPopUp(std
 
 void CheckConnectionServerGateway::Regain() {
     if (!wasDisconnectedInLastState) return;
-    Engine::Log::Info("Internet reconnected");
+    ClassLog.Info("Internet reconnected");
     onConnectionRegained.OnNext();
     wasDisconnectedInLastState = false;
 }
@@ -66,13 +72,13 @@ void CheckConnectionServerGateway::Initialize() {
 
     disposables.Add(lostFromHttp.Subscribe([this] {
         if (wasDisconnectedInLastState) return;
-        Engine::Log::Info("Internet disconnected");
+        ClassLog.Info("Internet disconnected");
         onConnectionLost.OnNext();
         wasDisconnectedInLastState = true;
     }));
     disposables.Add(gameHubGateway->OnDisconnected().Subscribe([this] {
         if (wasDisconnectedInLastStateFromGameHub || isGameFinished) return;
-        Engine::Log::Info("Internet disconnected from gameHub and is not because the game finished.");
+        ClassLog.Info("Internet disconnected from gameHub and is not because the game finished.");
         onGameHubConnectionLost.OnNext();
         wasDisconnectedInLastStateFromGameHub = true;
         wasDisconnectedInLastState = true;
@@ -80,7 +86,7 @@ void CheckConnectionServerGateway::Initialize() {
     }));
     disposables.Add(notificationGateway->OnDisconnected().Subscribe([this] {
         if (wasDisconnectedInLastStateFromNotificationHub || isGameFinished) return;
-        Engine::Log::Info("Internet disconnected from notificationHub and is not because the game finished.");
+        ClassLog.Info("Internet disconnected from notificationHub and is not because the game finished.");
         onNotificationHubConnectionLost.OnNext();
         wasDisconnectedInLastStateFromNotificationHub = true;
         wasDisconnectedInLastState = true;

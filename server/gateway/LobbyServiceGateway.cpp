@@ -1,6 +1,6 @@
 #include "server/gateway/LobbyServiceGateway.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "server/entity/HubRecordsCodec.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/IUserGateway.h"
@@ -10,8 +10,9 @@
 namespace Korvane::Gateway::Communication::MicroServices {
 namespace {
 
+constexpr Engine::TaggedLog ClassLog{"Lobby"};
+
 using Entity::Telemetry::TelemetryEventType;
-constexpr const char* Tag = "[Lobby] ";
 constexpr const char* NoConnectionText = "The game hub has no connection to invoke on.";
 
 }  // namespace
@@ -41,9 +42,9 @@ void LobbyServiceGateway::JoinLobby(const Entity::GameInfoEntity& game, bool /*i
     }
     signal.GameId = game.Id();
     signal.LobbyId = game.LobbyId();
-    if (signal.PlayerId.IsEmpty()) Engine::Log::Warning("Joining with empty playerId");
-    if (signal.GameId.IsEmpty()) Engine::Log::Warning("Joining with empty gameId");
-    if (signal.LobbyId.IsEmpty()) Engine::Log::Warning("Joining with empty lobbyId");
+    if (signal.PlayerId.IsEmpty()) ClassLog.Warning("Joining with empty playerId");
+    if (signal.GameId.IsEmpty()) ClassLog.Warning("Joining with empty gameId");
+    if (signal.LobbyId.IsEmpty()) ClassLog.Warning("Joining with empty lobbyId");
 
     reportEvent->Report("Send join lobby signal", TelemetryEventType::Ui);
     Engine::IHubConnection* hub = gameHubGateway->Hub();
@@ -61,26 +62,26 @@ void LobbyServiceGateway::HandleJoinReply(const Entity::GameInfoEntity& game, co
     std::string why;
     auto reply = HubRecordsCodec::ReadJoinLobbySignalResponse(replyText, &why);
     if (!reply) {
-        Engine::Log::Warning(std::string(Tag) + "Dropped a join reply that could not be read: " + why);
+        ClassLog.Warning("Dropped a join reply that could not be read: " + why);
         return;
     }
     const std::string message = reply->message.value_or("");
     if (reply->status == 1) {
-        Engine::Log::Info(std::string(Tag) + "Joined lobby successfully. Status: " + std::to_string(reply->status) +
-                          ", Message: " + message +
-                          "payLoad: " + HubRecordsCodec::MemberText(replyText, "payload").value_or("null") +
-                          " rawData:" + replyText);
+        ClassLog.Info("Joined lobby successfully. Status: " + std::to_string(reply->status) +
+                      ", Message: " + message +
+                      "payLoad: " + HubRecordsCodec::MemberText(replyText, "payload").value_or("null") +
+                      " rawData:" + replyText);
         if (!reply->payload) {
-            Engine::Log::Warning(std::string(Tag) + "Dropped a join reply without payload");
+            ClassLog.Warning("Dropped a join reply without payload");
             return;
         }
         auto lobby = JoinedLobbyData::From(*reply->payload, game.LobbyId().ToString(), &why);
         if (!lobby) {
-            Engine::Log::Warning(std::string(Tag) + "Dropped a join reply: " + why);
+            ClassLog.Warning("Dropped a join reply: " + why);
             return;
         }
         if (lobby->state == LobbyState::Closed) {
-            Engine::Log::Error(
+            ClassLog.Error(
                 "Join was tried but lobby is closed isJoinToLobbyMandatory is always false. It wont take any action");
             reportEvent->Report("LobbyClosedNoActionTaken", TelemetryEventType::Ui);
             return;
@@ -89,19 +90,19 @@ void LobbyServiceGateway::HandleJoinReply(const Entity::GameInfoEntity& game, co
         return;
     }
     if (message.find("cannot be joined as it is full") != std::string::npos) {
-        Engine::Log::Warning("Lobby could not be joined as is full");
+        ClassLog.Warning("Lobby could not be joined as is full");
         reportEvent->Report("Join was tried but lobby is full", TelemetryEventType::Ui);
         gameHubGateway->StartIgnoringReceivedMessages();
         notificationServiceGateway->StartIgnoringReceivedMessages();
         onFullGameReceived.OnNext(0);
         return;
     }
-    Engine::Log::Error("Not able to join lobby. Status: " + std::to_string(reply->status) + ", Message: " + message);
+    ClassLog.Error("Not able to join lobby. Status: " + std::to_string(reply->status) + ", Message: " + message);
     errorReceived.OnNext("Join signal response: " + message);
 }
 
 void LobbyServiceGateway::HandleJoinFailure(const std::string& text) {
-    Engine::Log::Warning("Lobby Error: " + text);
+    ClassLog.Warning("Lobby Error: " + text);
     errorReceived.OnNext(text);
 }
 
@@ -112,7 +113,7 @@ void LobbyServiceGateway::HandleMessage(const MessageData& message) {
     std::optional<JoinedLobbyData> lobby;
     if (raw) lobby = JoinedLobbyData::From(*raw, raw->lobbyId, &why);
     if (!lobby) {
-        Engine::Log::Warning(std::string(Tag) + "Dropped a lobby update that could not be read: " + why);
+        ClassLog.Warning("Dropped a lobby update that could not be read: " + why);
         return;
     }
     lobbyUpdated.OnNext(*lobby);

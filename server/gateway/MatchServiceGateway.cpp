@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/json/Guid.h"
 #include "frame/entity/MoveTypeConvert.h"
 #include "server/entity/HubRecordsCodec.h"
@@ -19,11 +19,12 @@
 namespace Korvane::Gateway::Communication::MicroServices {
 namespace {
 
+constexpr Engine::TaggedLog ClassLog{"Match"};
+
 using Entity::Gameplay::MoveType;
 using Entity::Gameplay::MoveTypeConvert;
 using Entity::Telemetry::TelemetryEventType;
 
-constexpr const char* Tag = "[Match] ";
 constexpr const char* NoConnectionText = "The game hub has no connection to invoke on.";
 constexpr const char* NoBattleText = "There is no battle record to send the decision for.";
 
@@ -107,7 +108,7 @@ void MatchServiceGateway::HandleMessage(const MessageData& message) {
     } else if (message.name == "Winner") {
         fullPoolGameWon.OnNext("1st");
     } else if (message.name == "GameOver") {
-        if (!currentMatchContext) Engine::Log::Warning("Match ended with no matchcontext");
+        if (!currentMatchContext) ClassLog.Warning("Match ended with no matchcontext");
         gameEliminated.OnNext(0);
     }
 }
@@ -118,7 +119,7 @@ void MatchServiceGateway::HandleMatchChanged(const MessageData& message) {
     std::optional<MatchChangedData> changed;
     if (raw) changed = MatchChangedData::From(*raw, LocalPlayerId(), &why);
     if (!changed) {
-        Engine::Log::Warning(std::string(Tag) + "Dropped " + message.name + " that could not be read: " + why);
+        ClassLog.Warning("Dropped " + message.name + " that could not be read: " + why);
         return;
     }
     currentMatchContext = *changed;
@@ -155,7 +156,7 @@ void MatchServiceGateway::HandleReconnectedMatch(const MatchContextData& context
     if (currentMatchContext) {
         currentMatchContext->matchId = context.id;
     } else {
-        Engine::Log::Warning(
+        ClassLog.Warning(
             "currentMatchContext is null when trying to set matchId after reconnected. It wil create a new context");
         MatchChangedData created = MatchChangedData::FromContext(context);
         SetRelativeData(created.matchContext, context.player.id.ToString());
@@ -174,7 +175,7 @@ void MatchServiceGateway::SetMoveToSendWhenCountdownFinished(MoveType move) {
 
 void MatchServiceGateway::SendSetMove() {
     const MoveType move = moveSetToSend;
-    Engine::Log::Info(std::string(Tag) + "Sending " + MoveName(move));
+    ClassLog.Info(std::string("Sending ") + MoveName(move));
     reportEvent->ReportAction("LogContestSpecificEvent", move == MoveType::Na ? "MissesHand" : "PlaysHand");
 
     const auto now = clock->LocalNow();
@@ -190,7 +191,7 @@ void MatchServiceGateway::SendSetMove() {
                                    Entity::TimeSpan{0}, utcNow);
 
     if (!currentMatchContext) {
-        Engine::Log::Warning(std::string(Tag) + "No battle record: the move is not sent");
+        ClassLog.Warning("No battle record: the move is not sent");
         return;
     }
     MoveSignal signal{LocalPlayerGuid(), currentMatchContext->matchId, currentMatchContext->gameId, moveText,
@@ -198,7 +199,7 @@ void MatchServiceGateway::SendSetMove() {
     Engine::IHubConnection* hub = gameHubGateway->Hub();
     auto onError = life.Guard([this](const std::string& error) {
         reportEvent->Report("Error sending move", "Error", error, TelemetryEventType::Ui);
-        Engine::Log::Error(std::string(Tag) + "Error sending move: " + error);
+        ClassLog.Error("Error sending move: " + error);
         errorReceived.OnNext(error);
     });
     if (!hub) {
@@ -209,24 +210,24 @@ void MatchServiceGateway::SendSetMove() {
                     std::string why;
                     auto reply = HubRecordsCodec::ReadGenericSignalResponse(replyText, &why);
                     if (!reply) {
-                        Engine::Log::Warning(std::string(Tag) + "Dropped a move reply that could not be read: " + why);
+                        ClassLog.Warning("Dropped a move reply that could not be read: " + why);
                         return;
                     }
                     reportEvent->Report("Send move signal response", "Response", StatusText(reply),
                                         TelemetryEventType::Ui);
                     if (reply->status != 1) return;
-                    Engine::Log::Info(std::string(Tag) + "Move sent Successfully");
+                    ClassLog.Info("Move sent Successfully");
                     moveSent.OnNext(0);
                 }),
                 onError);
 }
 
 void MatchServiceGateway::SendReadyForNextMatch(const std::optional<std::string>& gameIdToOverride) {
-    Engine::Log::Info(std::string(Tag) + "Sending ReadyForNextMatch");
+    ClassLog.Info("Sending ReadyForNextMatch");
     std::optional<Engine::Guid> gameId;
     if (gameIdToOverride) {
         gameId = Engine::Guid::Parse(*gameIdToOverride);
-        if (!gameId) Engine::Log::Warning(std::string(Tag) + "The contest id to send ReadyForNextMatch for is not a GUID");
+        if (!gameId) ClassLog.Warning("The contest id to send ReadyForNextMatch for is not a GUID");
     } else if (currentMatchContext) {
         gameId = currentMatchContext->gameId;
     }
@@ -234,11 +235,11 @@ void MatchServiceGateway::SendReadyForNextMatch(const std::optional<std::string>
     reportEvent->Report("Send nextMatch signal", TelemetryEventType::Ui);
     auto onError = life.Guard([this](const std::string& error) {
         reportEvent->Report("Error sending RFNM", "Error", error, TelemetryEventType::Ui);
-        Engine::Log::Error(std::string(Tag) + "Error sending RFNM: " + error);
+        ClassLog.Error("Error sending RFNM: " + error);
         errorReceived.OnNext(error);
     });
     if (!gameId) {
-        Engine::Log::Warning(std::string(Tag) + "No battle record: ReadyForNextMatch is not sent");
+        ClassLog.Warning("No battle record: ReadyForNextMatch is not sent");
         return;
     }
     Engine::IHubConnection* hub = gameHubGateway->Hub();
@@ -250,14 +251,14 @@ void MatchServiceGateway::SendReadyForNextMatch(const std::optional<std::string>
                     std::string why;
                     auto reply = HubRecordsCodec::ReadGenericSignalResponse(replyText, &why);
                     if (!reply) {
-                        Engine::Log::Warning(std::string(Tag) + "Dropped a nextMatch reply that could not be read: " +
-                                             why);
+                        ClassLog.Warning("Dropped a nextMatch reply that could not be read: " +
+                                         why);
                         return;
                     }
                     reportEvent->Report("Send RFNM signal response", "Response", StatusText(reply),
                                         TelemetryEventType::Ui);
                     if (reply->status != 1) return;
-                    Engine::Log::Info(std::string(Tag) + "ReadyForNextMatch sent Successfully");
+                    ClassLog.Info("ReadyForNextMatch sent Successfully");
                     moveSent.OnNext(0);
                 }),
                 onError);
@@ -278,9 +279,9 @@ void MatchServiceGateway::SendDeniedToRedeemGoldenLife(std::function<void()> onS
 void MatchServiceGateway::SendGoldenLifeDecision(const char* method, const char* logText, const char* reportText,
                                                  std::function<void()> onSuccess,
                                                  std::function<void(const std::string&)> onError) {
-    Engine::Log::Info(std::string(Tag) + logText);
+    ClassLog.Info(logText);
     auto fail = [onError, method](const std::string& error) {
-        Engine::Log::Error(std::string(Tag) + "Error sending " + method + ": " + error);
+        ClassLog.Error(std::string("Error sending ") + method + ": " + error);
         if (onError) onError(error);
     };
     if (!currentMatchContext) {
@@ -300,7 +301,7 @@ void MatchServiceGateway::SendGoldenLifeDecision(const char* method, const char*
             std::string why;
             auto reply = HubRecordsCodec::ReadGenericSignalResponse(replyText, &why);
             if (!reply) {
-                Engine::Log::Warning(std::string(Tag) + "Dropped a " + method + " reply that could not be read: " + why);
+                ClassLog.Warning(std::string("Dropped a ") + method + " reply that could not be read: " + why);
                 return;
             }
             if (reply->status == 1 && onSuccess) onSuccess();

@@ -1,8 +1,8 @@
 #include "server/gateway/NotificationServiceGateway.h"
 
-#include "engine/core/Log.h"
-#include "server/gateway/MicroService.h"
+#include "engine/core/TaggedLog.h"
 #include "server/entity/HubRecordsCodec.h"
+#include "server/gateway/MicroService.h"
 #include "server/interactor/DetectApplicationEvents.h"
 #include "server/interactor/LoginUser.h"
 #include "telemetry/interactor/IReportEvent.h"
@@ -10,6 +10,12 @@
 namespace Korvane::Gateway::Communication::MicroServices {
 
 using Entity::Telemetry::TelemetryEventType;
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"NotificationServiceGateway"};
+
+}  // namespace
 
 NotificationServiceGateway::NotificationServiceGateway() : BaseServiceGateway(std::string(MicroService::Notification), std::string(MicroService::NotificationHub)) {}
 
@@ -54,14 +60,14 @@ void NotificationServiceGateway::OnMessage(const std::string& name, const std::s
     std::string why;
     auto signal = HubRecordsCodec::ReadNotificationSignalData(data, &why);
     if (!signal) {
-        Engine::Log::Warning("Dropped a notification that could not be read: " + why);
+        ClassLog.Warning("Dropped a notification that could not be read: " + why);
         return;
     }
     const NotificationBodyData& body = signal->notificationBody;
     const Engine::Guid& contestId = body.ContestId();
     if (!gameIdToFilter.IsEmpty() && gameIdToFilter != contestId) {
-        Engine::Log::Warning("Dev: is ignoring message as is not gameId: " + gameIdToFilter.ToString() + " but is " +
-                             contestId.ToString());
+        ClassLog.Warning("Dev: is ignoring message as is not gameId: " + gameIdToFilter.ToString() + " but is " +
+                         contestId.ToString());
         return;
     }
     const std::string type = body.type.value_or("");

@@ -2,19 +2,25 @@
 
 #include <span>
 
-#include "engine/core/Log.h"
 #include "engine/core/Redaction.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/net/IHttpClient.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"PictureDownload"};
+
+}  // namespace
 
 void PictureDownload::Inject(Engine::Resolver& resolve) { Setup(resolve.Get<Engine::IHttpClient>()); }
 
 void PictureDownload::GetPicture(const std::string& url, int64_t maxBytes,
                                  std::function<void(Engine::TexturePtr)> callback) {
     if (url.rfind("http", 0) != 0) {
-        Engine::Log::Warning("Invalid url for avatar: " + Engine::Redaction::MaskAddress(url));
+        ClassLog.Warning("Invalid url for avatar: " + Engine::Redaction::MaskAddress(url));
         if (callback) callback(nullptr);
         return;
     }
@@ -31,14 +37,14 @@ void PictureDownload::Attempt(std::string url, int64_t maxBytes, int attempt,
                 if (callback) callback(std::move(picture));
             };
             if (request.byteCapExceeded) {
-                Engine::Log::Warning("Download image too big: " + Engine::Redaction::MaskAddress(url));
+                ClassLog.Warning("Download image too big: " + Engine::Redaction::MaskAddress(url));
                 done(nullptr);
                 return;
             }
             bool failed = !response || response->statusCode >= 400;
             if (failed) {
                 if (attempt >= Attempts) {
-                    Engine::Log::Warning("[PictureDownload] " + (response ? std::to_string(response->statusCode) : request.error));
+                    ClassLog.Warning(response ? std::to_string(response->statusCode) : request.error);
                     done(nullptr);
                 } else {
                     Attempt(url, maxBytes, attempt + 1, callback);

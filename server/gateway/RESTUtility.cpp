@@ -4,16 +4,18 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Redaction.h"
 #include "engine/core/SystemClock.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/net/IHttpClient.h"
 #include "engine/scene/SceneManager.h"
 #include "server/gateway/HttpBridgeMessage.h"
 
 namespace Korvane::Gateway {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"RESTUtility"};
 
 Engine::UtcTime Now(bool local) {
     auto* loop = Engine::MainLoop::CurrentOrNull();
@@ -76,9 +78,9 @@ bool RESTUtility::IsTelemetryUri(std::string_view uri) {
 void RESTUtility::LogRequest(const Engine::HttpRequest& request) {
     if (IsTelemetryUri(request.url)) return;
     SendToBridge("OnRequest", std::any(&request));
-    Engine::Log::Info("Req " + std::string(request.MethodName()) + " " + Engine::Redaction::MaskAddress(request.url) +
-                      " (" + request.headers.Get("x-tenant-id").value_or("") + ") " + MaskedHeaders(request.headers) +
-                      " TIME:" + GetCurrentTime());
+    ClassLog.Info("Req " + std::string(request.MethodName()) + " " + Engine::Redaction::MaskAddress(request.url) +
+                  " (" + request.headers.Get("x-tenant-id").value_or("") + ") " + MaskedHeaders(request.headers) +
+                  " TIME:" + GetCurrentTime());
 }
 
 void RESTUtility::LogResponse(const Engine::HttpRequest& request, const Engine::HttpResponse* response) {
@@ -87,15 +89,15 @@ void RESTUtility::LogResponse(const Engine::HttpRequest& request, const Engine::
     std::string address = Engine::Redaction::MaskAddress(request.url);
     std::string method(request.MethodName());
     if (request.state == Engine::HttpRequestState::Error) {
-        Engine::Log::Error("Req " + method + " Request finished with error " + address +
-                           " [Most likely caused by no internet connection]");
+        ClassLog.Error("Req " + method + " Request finished with error " + address +
+                       " [Most likely caused by no internet connection]");
     } else if (!response) {
-        Engine::Log::Warning("Res " + method + " Response is null, but request not finished with error " + address);
+        ClassLog.Warning("Res " + method + " Response is null, but request not finished with error " + address);
     } else {
         std::string line = "Res " + method + " " + address + " CODE: " + std::to_string(response->statusCode);
         if (!response->reason.empty()) line += " " + response->reason + " TIME:" + GetCurrentTime();
         std::string headers = StringifyHeaderLists(response->headers);
-        Engine::Log::Info(headers.empty() ? line : line + "\n" + headers);
+        ClassLog.Info(headers.empty() ? line : line + "\n" + headers);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "server/gateway/RefreshGrant.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/json/Json.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/RestRequest.h"
@@ -11,6 +11,12 @@ namespace Korvane::Gateway {
 
 using Entity::Telemetry::TelemetryEventType;
 
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"RefreshGrant"};
+
+}  // namespace
+
 void RefreshGrant::Setup(ApiCaller& api, Interactor::Tracking::IReportEvent& events) {
     apiCaller = &api;
     reportEvent = &events;
@@ -20,7 +26,7 @@ void RefreshGrant::GetNewToken(std::function<void()> onSuccess, ErrorCallback on
     std::string refreshToken = apiCaller->RefreshToken();
     if (refreshToken.empty()) ReportNetwork("E214", "refreshToken", "empty");
     if (apiCaller->IsAccessTokenStillValid()) {
-        Engine::Log::Info("Using previous accessToken as is still valid");
+        ClassLog.Info("Using previous accessToken as is still valid");
         reportEvent->Report("onLoggedInByAccessToken", TelemetryEventType::Network);
         if (onSuccess) onSuccess();
         return;
@@ -46,8 +52,8 @@ void RefreshGrant::HandleAnswer(const Engine::HttpResponse* response, const std:
     const int code = response->statusCode;
     if (code == 400) {
         apiCaller->SaveRefreshToken("");
-        Engine::Log::Error(std::to_string(code) + " " + response->reason +
-                           " - the refresh token was refused as invalid and deleted");
+        ClassLog.Error(std::to_string(code) + " " + response->reason +
+                       " - the refresh token was refused as invalid and deleted");
         ReportNetwork("E297", "statusCode", "400");
         fail(response->reason);
         return;
@@ -55,7 +61,7 @@ void RefreshGrant::HandleAnswer(const Engine::HttpResponse* response, const std:
     if (code == 401) {
         ReportNetwork("E294", "statusCode", "401");
         if (auto object = Engine::Json::ReadFlatTextObject(response->body)) {
-            if (auto it = object->find("title"); it != object->end()) Engine::Log::Error(it->second);
+            if (auto it = object->find("title"); it != object->end()) ClassLog.Error(it->second);
         }
         fail("Your password was incorrect. Please try again.");
         return;
@@ -64,7 +70,7 @@ void RefreshGrant::HandleAnswer(const Engine::HttpResponse* response, const std:
         std::string error;
         auto data = ApiCaller::ReadAutoLoginResponse(response->body, &error);
         if (!data) {
-            Engine::Log::Error(error);
+            ClassLog.Error(error);
             fail(error);
             ReportNetwork("E295", "errorMessage", error);
             return;
@@ -73,11 +79,11 @@ void RefreshGrant::HandleAnswer(const Engine::HttpResponse* response, const std:
         apiCaller->SaveRefreshToken(data->refresh_token);
         apiCaller->SetAccessTokenExpireTime(data->expires_in);
         if (apiCaller->RefreshToken().empty()) {
-            Engine::Log::Error("Invalid refreshToken received");
+            ClassLog.Error("Invalid refreshToken received");
             ReportNetwork("E298", "errorMessage", "Invalid refreshToken receive");
         }
         if (apiCaller->AccessToken().empty()) {
-            Engine::Log::Error("Invalid Access Token received");
+            ClassLog.Error("Invalid Access Token received");
             ReportNetwork("E299", "errorMessage", "Invalid Access Token received");
         }
         reportEvent->Report("onLoggedInByRefreshToken", TelemetryEventType::Network);
@@ -85,7 +91,7 @@ void RefreshGrant::HandleAnswer(const Engine::HttpResponse* response, const std:
         return;
     }
     ReportNetwork("E290", "statusCode", std::to_string(code));
-    Engine::Log::Error(std::to_string(code) + " " + response->reason + ".");
+    ClassLog.Error(std::to_string(code) + " " + response->reason + ".");
     fail(response->reason);
 }
 

@@ -3,11 +3,17 @@
 #include <chrono>
 #include <limits>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/prefs/IPreferences.h"
 
 namespace Korvane::Gateway {
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"TokenStore"};
+
+}  // namespace
 
 std::string TokenStore::AccessToken() const { return preferences->GetString(AccessTokenKey, ""); }
 std::string TokenStore::RefreshToken() const { return preferences->GetString(RefreshTokenKey, ""); }
@@ -16,19 +22,19 @@ int64_t TokenStore::AccessTokenExpireEpoch() const { return preferences->GetInt(
 void TokenStore::SetAccessToken(std::string_view token) {
     preferences->SetString(AccessTokenKey, token);
     preferences->Save();
-    Engine::Log::Info(token.empty() ? "AccessToken set (empty)" : "AccessToken set");
+    ClassLog.Info(token.empty() ? "AccessToken set (empty)" : "AccessToken set");
 }
 
 void TokenStore::SaveRefreshToken(std::string_view refreshToken) {
     preferences->SetString(RefreshTokenKey, refreshToken);
     preferences->Save();
-    Engine::Log::Info(refreshToken.empty() ? "RefreshToken saved (empty)" : "RefreshToken saved");
+    ClassLog.Info(refreshToken.empty() ? "RefreshToken saved (empty)" : "RefreshToken saved");
 }
 
 void TokenStore::SetAccessTokenExpireEpoch(int64_t epochSeconds) {
     preferences->SetInt(AccessTokenExpireTimeKey, epochSeconds);
     preferences->Save();
-    Engine::Log::Info("AccessTokenExpireTime set to " + std::to_string(epochSeconds));
+    ClassLog.Info("AccessTokenExpireTime set to " + std::to_string(epochSeconds));
 }
 
 void TokenStore::SetAccessTokenExpireTime(int64_t responseExpiresIn) {

@@ -4,14 +4,16 @@
 #include <stdexcept>
 
 #include "engine/core/AsciiText.h"
-#include "engine/core/Log.h"
-#include "engine/json/Json.h"
 #include "engine/core/IsoDateTime.h"
+#include "engine/core/TaggedLog.h"
+#include "engine/json/Json.h"
 #include "server/entity/HandColor.h"
 #include "server/gateway/UserServerGateway.h"
 
 namespace Korvane::Gateway {
 namespace {
+
+constexpr Engine::TaggedLog ClassLog{"UserClaimsCodec"};
 
 using Claims = std::map<std::string, std::string>;
 
@@ -58,7 +60,7 @@ bool UserServerGateway::ReadClaims(std::string_view body, Entity::User& into, co
     int32_t extraLives = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), extraLives);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-        Engine::Log::Error("Cannot parse extraLivesData, data: " + lives);
+        ClassLog.Error("Cannot parse extraLivesData, data: " + lives);
     } else {
         into.ExtraLives = extraLives;
     }
@@ -67,7 +69,7 @@ bool UserServerGateway::ReadClaims(std::string_view body, Entity::User& into, co
     if (auto flag = ReadFlag(marketing)) {
         into.MarketingMessages = *flag;
     } else {
-        Engine::Log::Error("Cannot parse marketingMessagesData, data: " + marketing);
+        ClassLog.Error("Cannot parse marketingMessagesData, data: " + marketing);
     }
 
     into.HandType = Entity::HandColor::FromName(Required(*claims, "zelk.claim.profile.user.handColor"));
@@ -78,7 +80,7 @@ bool UserServerGateway::ReadClaims(std::string_view body, Entity::User& into, co
     } else if (auto date = Entity::IsoDateTime::Parse(expires)) {
         into.ReferralExpiresOn = HasZone(expires) ? *date : *date - std::chrono::duration_cast<Entity::TimeSpan>(clock.UtcOffset());
     } else {
-        Engine::Log::Error("Cannot parse date for ReferralExpiresOn, data: " + expires);
+        ClassLog.Error("Cannot parse date for ReferralExpiresOn, data: " + expires);
         into.ReferralExpiresOn.reset();
     }
 
@@ -88,7 +90,7 @@ bool UserServerGateway::ReadClaims(std::string_view body, Entity::User& into, co
     } else if (auto flag = ReadFlag(used->second)) {
         into.UsedReferral = *flag;
     } else {
-        Engine::Log::Error("Cannot parse usedReferralData, data: " + used->second);
+        ClassLog.Error("Cannot parse usedReferralData, data: " + used->second);
     }
     return true;
 }

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/SystemClock.h"
+#include "engine/core/TaggedLog.h"
 #include "engine/media/Resources.h"
 #include "server/entity/HandColor.h"
 #include "server/gateway/ApiCaller.h"
@@ -16,6 +16,12 @@
 namespace Korvane::Gateway {
 
 using Entity::Telemetry::TelemetryEventType;
+
+namespace {
+
+constexpr Engine::TaggedLog ClassLog{"UserServerGateway"};
+
+}  // namespace
 
 void UserServerGateway::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<ApiCaller>(), resolve.Get<Interactor::Tracking::IReportEvent>());
@@ -92,13 +98,13 @@ void UserServerGateway::HandleAnswer(const Engine::HttpResponse* response, const
         const Engine::IClock& clock = loop ? loop->Clock() : static_cast<const Engine::IClock&>(systemClock);
         ready = ReadClaims(response->body, *user, clock);
     } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("[UserServerGateway] The profile could not be read: ") + e.what());
+        ClassLog.Error(std::string("The profile could not be read: ") + e.what());
         fail("exception");
         return;
     }
     if (!ready) {
         user.reset();
-        Engine::Log::Warning("User profile is not ready on server side. It will retry...");
+        ClassLog.Warning("User profile is not ready on server side. It will retry...");
         fail("UserProfileIsNotReady");
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/TaggedLog.h"
 #include "engine/net/IHttpClient.h"
+#include "engine/net/IHubConnectionFactory.h"
 #include "server/interactor/EngineSoftRebootPlatform.h"
 #include "telemetry/interactor/IReportEventRebootSafe.h"
 
@@ -20,6 +21,7 @@ using Entity::Telemetry::TelemetryEventType;
 struct RebootApp::Pending {
     ISoftRebootPlatform* platform = nullptr;
     Engine::IHttpClient* http = nullptr;
+    Engine::IHubConnectionFactory* hubs = nullptr;
     std::vector<std::string> keep;
     Engine::Subscription pump;
 
@@ -27,8 +29,10 @@ struct RebootApp::Pending {
         pump.Dispose();
         // Every request and connection still in flight ends here, without its callback; answers that arrived
         // in this frame before the safe point have reached their gateways (a second 401 among them only
-        // reports that a reboot runs). The client is then ready to be set up again by the new container.
+        // reports that a reboot runs). The hub connections go with it, at once and without their events. The
+        // client is then ready to be set up again by the new container.
         http->Shutdown();
+        if (hubs) hubs->AbortAll();
         http->Reset();
         platform->DestroyActiveObjectsExcept(keep);
         platform->LoadSceneAlone(BootScene);
@@ -49,14 +53,15 @@ const std::vector<std::string>& RebootApp::KeepList() {
 void RebootApp::Inject(Engine::Resolver& resolve) {
     auto* steps = resolve.TryGet<ISoftRebootPlatform>();
     Setup(resolve.Get<Tracking::IReportEventRebootSafe>(), resolve.Get<Engine::IHttpClient>(),
-          steps ? *steps : EngineSoftRebootPlatform::Shared());
+          steps ? *steps : EngineSoftRebootPlatform::Shared(), resolve.TryGet<Engine::IHubConnectionFactory>());
 }
 
 void RebootApp::Setup(Tracking::IReportEventRebootSafe& queue, Engine::IHttpClient& client,
-                      ISoftRebootPlatform& steps) {
+                      ISoftRebootPlatform& steps, Engine::IHubConnectionFactory* hubFactory) {
     reportEventSafe = &queue;
     http = &client;
     platform = &steps;
+    hubs = hubFactory;
 }
 
 void RebootApp::Initialize() {
@@ -77,6 +82,7 @@ void RebootApp::Reboot() {
     auto pending = std::make_shared<Pending>();
     pending->platform = platform;
     pending->http = http;
+    pending->hubs = hubs;
     pending->keep = dontDestroyObjectNames;
     auto* loop = Engine::MainLoop::CurrentOrNull();
     if (!loop) {

@@ -9,6 +9,7 @@
 
 namespace Engine {
 class IHttpClient;
+class IHubConnectionFactory;
 class MainLoop;
 }
 namespace Korvane::Interactor::Tracking {
@@ -36,7 +37,7 @@ public:
     void Inject(Engine::Resolver& resolve);
     // For tests and for wiring without a container.
     void Setup(Tracking::IReportEventRebootSafe& reportEventSafe, Engine::IHttpClient& http,
-               ISoftRebootPlatform& platform);
+               ISoftRebootPlatform& platform, Engine::IHubConnectionFactory* hubs = nullptr);
     void Initialize() override;
 
     void Reboot() override;
@@ -55,6 +56,7 @@ private:
     std::vector<std::string> dontDestroyObjectNames;
     Tracking::IReportEventRebootSafe* reportEventSafe = nullptr;
     Engine::IHttpClient* http = nullptr;
+    Engine::IHubConnectionFactory* hubs = nullptr;  // the hub connections end with the HTTP client
     ISoftRebootPlatform* platform = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -26,6 +27,9 @@
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/delivery/installers/SceneContext.h"
 #include "frame/gateway/INativeAlert.h"
+#include "server/delivery/DisconnectedFromHttpBridge.h"
+#include "server/delivery/HandleHttpEventFromBridge.h"
+#include "telemetry/interactor/IReportEvent.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -123,6 +127,44 @@ TEST_F(ClientStartTest, TheCaFileNamedForTheRunIsTrustedBesideTheSystemsAndVerif
     EXPECT_EQ(Answered(http, server.BaseUrl() + "/"), std::optional<bool>(true));
     EXPECT_EQ(Answered(http, server.UntrustedUrl() + "/"), std::optional<bool>(false));
     EXPECT_EQ(Answered(http, server.WrongHostUrl() + "/"), std::optional<bool>(false));
+}
+
+TEST_F(ClientStartTest, TheRunningClientReportsOneCorrelationEventPerAnswer) {
+    auto& server = TestSupport::DevServer::Shared();
+    KORVANE_REQUIRE_DEVSERVER(server);
+    server.Reset();
+    ::setenv("KORVANE_CA_FILE", server.CaFile().c_str(), 1);
+    Korvane::Scenes::ClientStart client(loop.Loop(), scenes);
+    scenes.LoadScene(ClientScenes::Boot);
+    loop.Frames(2);
+
+    Engine::GameObject* bridge = scenes.FindWithTag("HttpEventBridge");
+    ASSERT_NE(bridge, nullptr) << "the app-wide root carries the bridge once \"Boot\" has loaded";
+    EXPECT_EQ(bridge->GetScene(), &scenes.PersistentScene());
+    EXPECT_NE(bridge->GetComponent<Korvane::Delivery::HandleHttpEventFromBridge>(), nullptr);
+    EXPECT_NE(bridge->GetComponent<Korvane::Delivery::DisconnectedFromHttpBridge>(), nullptr);
+
+    ASSERT_NE(ProjectContext::Current(), nullptr);
+    auto& bus = ProjectContext::Current()->GetContainer().Get<Korvane::Interactor::Tracking::IReportEvent>();
+    std::vector<std::string> correlations;
+    auto subscription = bus.OnEventReported().Subscribe([&](const Korvane::Interactor::Tracking::TelemetricData& e) {
+        if (e.Type == Korvane::Entity::Telemetry::TelemetryEventType::Correlation) {
+            correlations.push_back(e.Get("eventName").value_or(""));
+        }
+    });
+    auto& http = client.Platform().Get<Engine::IHttpClient>();
+    const std::string first = server.BaseUrl() + "/";
+    const std::string second = server.BaseUrl() + "/no-such-route";
+    ASSERT_EQ(Answered(http, first), std::optional<bool>(true));
+    ASSERT_EQ(Answered(http, second), std::optional<bool>(true));
+    loop.Frames(2);
+
+    auto count = [&](const std::string& url) {
+        return std::count(correlations.begin(), correlations.end(), "HttpResponse - " + url);
+    };
+    EXPECT_EQ(count(first), 1) << ::testing::PrintToString(correlations);
+    EXPECT_EQ(count(second), 1) << ::testing::PrintToString(correlations);
+    subscription.Dispose();
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(AccountGatewayTest, AccountChecks) {
     gateway.CheckIfAccountExists("a@b.test", {}, Fail(existsFailed));
     Answer(503);
     EXPECT_EQ(existsFailed.error, "An error occurred. Please try again.");
-    EXPECT_TRUE(log.Contains("HTTP Error: 503 Service Unavailable"));
+    EXPECT_TRUE(log.Contains("[AccountServerGateway] HTTP Error: 503 Service Unavailable"));
 
     rig.api.SetCurrentTenantId("tenant-r");
     Outcome reset;
@@ -204,7 +204,7 @@ TEST_F(AccountGatewayTest, SignOutLeavesNoStoredPreference) {
     EXPECT_FALSE(gateway.CanAutoLogin());
     EXPECT_EQ(rig.prefs.Count(), 0u);
     EXPECT_EQ(rig.http.Count(), 0u);
-    EXPECT_TRUE(log.Contains("Will logout"));
+    EXPECT_TRUE(log.Contains("[AccountServerGateway] Will logout"));
 }
 
 TEST_F(AccountGatewayTest, AccountDeletionSendsOnlyBearerAndTenantAndReboots401) {

@@ -129,7 +129,7 @@ TEST(ApiCallerTest, EmptyAccessTokenStillGivesABearerAndLogsTheFault) {
     TestSupport::LogCapture log;
     EXPECT_EQ(rig.api.BearerToken(), "Bearer ");
     // (The log's masking treats the word after "AccessToken" as a secret, so only the start is checked.)
-    EXPECT_TRUE(log.Contains("Trying to use AccessToken"));
+    EXPECT_TRUE(log.Contains("[ApiCaller] Trying to use AccessToken"));
     EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
 }
 
@@ -142,8 +142,8 @@ TEST(ApiCallerTest, TenantChangesAreAnnouncedEveryTime) {
     rig.api.SetCurrentTenantId("a");
     rig.api.SetCurrentTenantId("");
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "a", ""}));
-    EXPECT_TRUE(log.Contains("Setting TenantId to a"));
-    EXPECT_TRUE(log.Contains("Setting TenantId to empty"));
+    EXPECT_TRUE(log.Contains("[ApiCaller] Setting TenantId to a"));
+    EXPECT_TRUE(log.Contains("[ApiCaller] Setting TenantId to empty"));
     EXPECT_EQ(rig.api.GetCurrentTenantId(), "");
     sub.Dispose();
 }
@@ -182,7 +182,7 @@ TEST(ApiCallerTest, TokenWritesAreStoredAtOnceAndNeverLogged) {
     EXPECT_EQ(rig.prefs.GetString("RefreshToken"), "secret-refresh-xyz");
     EXPECT_EQ(rig.prefs.GetInt("AccessTokenExpireTime"), rig.NowEpoch() + 3600);
     EXPECT_GE(rig.prefs.SaveCount(), 3);
-    EXPECT_TRUE(log.Contains("AccessTokenExpireTime set to " + std::to_string(rig.NowEpoch() + 3600)));
+    EXPECT_TRUE(log.Contains("[TokenStore] AccessTokenExpireTime set to " + std::to_string(rig.NowEpoch() + 3600)));
     EXPECT_EQ(log.AllText().find("secret-"), std::string::npos);
 
     rig.api.ResetRefreshToken();
@@ -260,7 +260,7 @@ TEST(ApiCallerTest, CheckTokenClassifiesEveryAnswer) {
             EXPECT_TRUE(rig.events.HasWith("E280", TelemetryEventType::Network, "error", *c.error));
         }
         if (c.body.find("nested") != std::string::npos || c.body == "<html>") {
-            EXPECT_TRUE(log.Contains("Error when trying to parse server error message: "));
+            EXPECT_TRUE(log.Contains("[AnswerClassifier] Error when trying to parse server error message: "));
         }
     }
     ServerRig rig;
@@ -301,8 +301,8 @@ TEST(ApiCallerTest, UnauthorizedIsSessionExpiredThenOneSoftReboot) {
     EXPECT_EQ(rig.QueuedNames(), (std::vector<std::string>{"Reboot", "RebootTriedButAlreadyRebooting"}));
     rig.loop.Frames(2);
     EXPECT_EQ(rig.platform.loadedScenes, (std::vector<std::string>{"Boot"}));
-    EXPECT_TRUE(log.Contains("Session expired it will reboot"));
-    EXPECT_TRUE(log.Contains("Action token expired"));
+    EXPECT_TRUE(log.Contains("[AnswerClassifier] Session expired it will reboot"));
+    EXPECT_TRUE(log.Contains("[AnswerClassifier] Action token expired"));
 }
 
 TEST(ApiCallerTest, IsNetworkErrorTellsAMissingAnswerFromAServerFailure) {

@@ -80,7 +80,7 @@ TEST_F(HttpHook, RequestsAndAnswersAreLoggedMaskedAndBridged) {
     replyHeaders.Add("Authorization", "Bearer secret-reply-111");
     rig.http.Respond(0, 200, R"({"access_token":"secret-body-222","refresh_token":"secret-body-333"})", replyHeaders);
     EXPECT_EQ(spy->messages, (std::vector<std::string>{"OnRequest", "OnResponse"}));
-    EXPECT_TRUE(log.Contains("Req POST https://api.korvane.test/connect/token?access_token="));
+    EXPECT_TRUE(log.Contains("[RESTUtility] Req POST https://api.korvane.test/connect/token?access_token="));
     EXPECT_TRUE(log.Contains("(tenant-h)"));
     EXPECT_TRUE(log.Contains("CODE: 200 OK TIME:"));
     EXPECT_TRUE(log.Contains("Set-Cookie: a=1, b=2"));
@@ -120,10 +120,10 @@ TEST_F(HttpHook, BodiesOfOtherAnswersTravelAndFailuresAreLoggedByKind) {
     rig.events.Clear();
     rig.http.Send(Request("https://api.korvane.test/a"), nullptr);
     rig.http.FailNoResponse(rig.http.Count() - 1);
-    EXPECT_TRUE(log.Contains("Req POST Request finished with error https://api.korvane.test/a [Most likely caused by no internet connection]"));
+    EXPECT_TRUE(log.Contains("[RESTUtility] Req POST Request finished with error https://api.korvane.test/a [Most likely caused by no internet connection]"));
     rig.http.Send(Request("https://api.korvane.test/b"), nullptr);
     rig.http.FailTimeout(rig.http.Count() - 1);
-    EXPECT_TRUE(log.Contains("Res POST Response is null, but request not finished with error https://api.korvane.test/b"));
+    EXPECT_TRUE(log.Contains("[RESTUtility] Res POST Response is null, but request not finished with error https://api.korvane.test/b"));
     EXPECT_FALSE(Correlation());  // no response, no correlation event
     EXPECT_TRUE(log.Contains("[HandleHttpEventFromBridge] response is null"));
 }

@@ -291,7 +291,7 @@ TEST(PictureDownloadTest, ThreeAttemptsAByteLimitAndAMinimumSize) {
     auto record = [&](Engine::TexturePtr p) { got.push_back(p ? std::to_string(p->Width()) : "none"); };
     download.GetPicture("ftp://cdn.test/a.png", 100, record);
     EXPECT_EQ(rig.http.Count(), 0u);
-    EXPECT_TRUE(log.Contains("Invalid url for avatar: ftp://cdn.test/a.png"));
+    EXPECT_TRUE(log.Contains("[PictureDownload] Invalid url for avatar: ftp://cdn.test/a.png"));
 
     download.GetPicture("https://cdn.test/a.png", 100000, record);
     ASSERT_EQ(rig.http.Count(), 1u);

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "engine/core/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "server/gateway/UserServerGateway.h"
 #include "server/interactor/EngineSoftRebootPlatform.h"
 #include "tests/server/ServerRig.h"
+#include "tests/support/FakeHubConnection.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -50,6 +52,29 @@ TEST(RebootAppTest, RunsOnceAtATimeAndDestroysAtTheSafePoint) {
     fresh.Setup(rig.queue, rig.http, rig.platform);
     fresh.Initialize();
     EXPECT_FALSE(fresh.IsRebooting());
+}
+
+TEST(RebootAppTest, TheHttpShutdownAbortsTheHubConnectionsToo) {
+    ServerRig rig;
+    TestSupport::FakeHubConnectionFactory hubs;
+    // Wired as the app wires it: the platform's services in the parent container.
+    Engine::Container platform("Services");
+    platform.BindInstance<TestSupport::FakeHttpClient, Engine::IHttpClient>(rig.http);
+    platform.BindInstance<TestSupport::FakeHubConnectionFactory, Engine::IHubConnectionFactory>(hubs);
+    platform.BindInstance<ServerTests::RecordingRebootPlatform, Korvane::Interactor::ISoftRebootPlatform>(rig.platform);
+    ASSERT_FALSE(platform.Build());
+    Engine::Container app("app", &platform);
+    app.BindInstance<Korvane::Interactor::Tracking::ReportEventRebootSafe,
+                     Korvane::Interactor::Tracking::IReportEventRebootSafe>(rig.queue);
+    app.BindSingle<Korvane::Interactor::RebootApp>();
+    ASSERT_FALSE(app.Build());
+
+    app.Get<Korvane::Interactor::RebootApp>().Reboot();
+    EXPECT_EQ(hubs.abortCalls, 0) << "nothing is torn down inside the call";
+    rig.loop.Frames(3);
+    EXPECT_EQ(rig.http.shutdownCalls, 1);
+    EXPECT_EQ(hubs.abortCalls, 1);
+    EXPECT_EQ(rig.platform.destructions, 1);
 }
 
 // A gateway-like object that asks for the reboot from its own HTTP callback and is destroyed by the reboot.

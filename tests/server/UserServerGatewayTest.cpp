@@ -111,7 +111,7 @@ TEST_F(UserGatewayTest, AnswersAreClassifiedHere) {
         }
     }
     EXPECT_FALSE(rig.reboot.IsRebooting());  // a 401 here neither reboots nor renews
-    EXPECT_TRUE(log.Contains("User profile is not ready on server side. It will retry..."));
+    EXPECT_TRUE(log.Contains("[UserServerGateway] User profile is not ready on server side. It will retry..."));
 }
 
 TEST_F(UserGatewayTest, ClaimMapReadsEachField) {

@@ -141,6 +141,7 @@ private:
 class FakeHubConnectionFactory final : public Engine::IHubConnectionFactory {
 public:
     std::shared_ptr<Engine::IHubConnection> Create(const std::string& address) override;
+    void AbortAll() override { ++abortCalls; }
 
     size_t Count() const { return created.size(); }
     FakeHubConnection& Last() const { return *created.back(); }
@@ -149,6 +150,7 @@ public:
     std::function<void(FakeHubConnection&)> onCreate;
 
     std::vector<std::shared_ptr<FakeHubConnection>> created;
+    int abortCalls = 0;
 };
 
 }  // namespace TestSupport

@@ -133,6 +133,9 @@ void PlayAudio::PlayMusic(const Entity::SoundClipPtr& clip) {
     source->SetLoop(true);
     // Silent but running while music is off, so switching it on later makes it heard where it stands.
     if (!IsMusicActive()) source->SetVolume(0.0f);
+    // Recorded once per record, not once per start: a music stopped with Stop keeps its record, and one whose
+    // source an effect took over is never found by StopMusic again, so appending at every start would let the
+    // list grow with each stop-and-start of a screen's music for as long as the app runs.
     if (std::find(musicClips.begin(), musicClips.end(), clip) == musicClips.end()) musicClips.push_back(clip);
     source->Play();
 }
@@ -143,6 +146,7 @@ void PlayAudio::PlayMusic(const Entity::SoundClipPtr& clip, float atPosition) {
 }
 
 void PlayAudio::RemoveMusic(const Entity::SoundClipPtr& clip) {
+    // A record is listed at most once (see PlayMusic).
     std::erase(musicClips, clip);
 }
 

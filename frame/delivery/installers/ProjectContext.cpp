@@ -52,7 +52,12 @@ void ProjectContext::Build() {
         if (!installer) continue;
         Engine::RunGuarded("ProjectContext.Install", [&] { installer->InstallBindings(*container); });
     }
-    container->Build();
+    if (container->CreateAndInject()) return;
+    // The root's objects (dialog, toast, ...) receive their collaborators before any initialise step runs.
+    if (auto* scenes = Engine::SceneManager::CurrentOrNull(); scenes && Object().GetScene()) {
+        scenes->InjectWaiting(*Object().GetScene());
+    }
+    container->Initialize();
 }
 
 void ProjectContext::InjectNow(Engine::Component& component) {

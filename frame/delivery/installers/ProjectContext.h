@@ -16,8 +16,8 @@ namespace Korvane::Delivery::Installers {
 // reboot does, disposing every object of the container. The next scene load then builds them anew.
 //
 // Building: the installers on the root object (in component order) and then the asset installers add their
-// bindings, the container is built (singles created, injected, initialised), and only then are the root's own
-// objects injected from it and woken.
+// bindings, the container creates and injects its singles, the root's own objects are injected from it, and
+// only then do the initialise steps run; the root's objects are woken when the scene build finishes.
 class ProjectContext final : public Engine::Component {
 public:
     ~ProjectContext() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "frame/delivery/installers/Installer.h"
 #include "frame/delivery/installers/ProjectContext.h"
 
@@ -62,7 +63,9 @@ void SceneContext::DisposeAll() {
     for (auto it = liveContexts.rbegin(); it != liveContexts.rend(); ++it) (*it)->DisposeContainer();
 }
 
-void SceneContext::EnsureBuilt() {
+void SceneContext::EnsureBuilt() { Build(nullptr); }
+
+void SceneContext::Build(Engine::Component* first) {
     if (installed || !container) return;
     installed = true;
     std::vector<MonoInstaller*> installers;
@@ -70,11 +73,23 @@ void SceneContext::EnsureBuilt() {
     for (MonoInstaller* installer : installers) {
         Engine::RunGuarded("SceneContext.Install", [&] { installer->InstallBindings(*container); });
     }
-    container->Build();
+    const bool failed = container->CreateAndInject().has_value();
+    if (first) Inject(*first);
+    if (failed) return;
+    // The scene's objects (screens, widgets) receive their collaborators before any initialise step runs.
+    if (auto* scenes = Engine::SceneManager::CurrentOrNull()) scenes->InjectWaiting(*scene);
+    container->Initialize();
 }
 
 void SceneContext::InjectComponent(Engine::Component& component) {
-    EnsureBuilt();
+    if (!installed) {
+        Build(&component);
+        return;
+    }
+    Inject(component);
+}
+
+void SceneContext::Inject(Engine::Component& component) {
     if (!container) return;
     Engine::RunGuarded("SceneContext.Inject", [&] { component.Inject(*container); });
 }

@@ -9,7 +9,8 @@ namespace Korvane::Delivery::Installers {
 
 // The owner of a scene's container: a component on the scene's "SceneContext" object. The container is a child
 // of the app-wide one (a lookup tries the scene's bindings first), built from the installers found in the
-// scene just before the scene's first object is injected, and disposed when the scene is unloaded.
+// scene just before the scene's first object is injected, and disposed when the scene is unloaded. Its
+// initialise steps run once every object of the scene has been injected.
 class SceneContext final : public Engine::Component {
 public:
     ~SceneContext() override;
@@ -31,13 +32,16 @@ public:
 
     // The injection step of the scene's objects; builds the container on its first use.
     void InjectComponent(Engine::Component& component);
-    // Runs the installers and builds the container, once.
+    // Runs the installers, builds the container and injects the scene's waiting objects, once.
     void EnsureBuilt();
 
 protected:
     void OnDestroy() override;
 
 private:
+    // `first` is the object whose injection asked for the build: it is injected before the others.
+    void Build(Engine::Component* first);
+    void Inject(Engine::Component& component);
     void DisposeContainer();
 
     std::unique_ptr<Engine::Container> container;

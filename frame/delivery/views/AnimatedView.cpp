@@ -14,8 +14,29 @@ void AnimatedView::Inject(Engine::Resolver& resolve) {
 
 void AnimatedView::Awake() {
     UIView::Awake();
-    flickerings = Object().GetComponentsInChildren<IFlickering>(true);
-    for (IFlickering* flickering : flickerings) flickering->Stop();
+    flickerings.clear();
+    for (IFlickering* flickering : Object().GetComponentsInChildren<IFlickering>(true)) {
+        flickerings.push_back({dynamic_cast<Engine::Component*>(flickering), flickering});
+    }
+    PlayDecorations(false);
+}
+
+std::vector<IFlickering*> AnimatedView::Flickerings() const {
+    std::vector<IFlickering*> live;
+    for (const Decoration& decoration : flickerings) {
+        if (IFlickering* flickering = decoration.Get()) live.push_back(flickering);
+    }
+    return live;
+}
+
+void AnimatedView::PlayDecorations(bool play) {
+    for (IFlickering* flickering : Flickerings()) {
+        if (play) {
+            flickering->Play();
+        } else {
+            flickering->Stop();
+        }
+    }
 }
 
 void AnimatedView::ViewWillAppear(UIView* sourceView) {
@@ -36,7 +57,7 @@ void AnimatedView::AnimateIn() {
         if (AnimatedViewElement* element = animatedElements[i].Get()) element->AnimateIn(static_cast<int>(i));
     }
     SetButtonsEnabled(true);
-    for (IFlickering* flickering : flickerings) flickering->Play();
+    PlayDecorations(true);
 }
 
 void AnimatedView::AnimateOut() {
@@ -62,7 +83,7 @@ void AnimatedView::AnimatedSegue(UISegue* segue) {
         OutAnimationSeconds(),
         [this, target] {
             if (UISegue* s = target.Get()) s->Perform();
-            for (IFlickering* flickering : flickerings) flickering->Stop();
+            PlayDecorations(false);
         },
         Engine::TimeKind::Game, &Life());
 }

@@ -40,7 +40,8 @@ public:
     double OutAnimationSeconds() const;
 
     bool AnimatedIn() const { return animatedIn; }
-    const std::vector<IFlickering*>& Flickerings() const { return flickerings; }
+    // The decorations found at Awake that still exist.
+    std::vector<IFlickering*> Flickerings() const;
 
 protected:
     // Subclasses call this first.
@@ -49,10 +50,19 @@ protected:
     const Entity::AnimationConfig* config = nullptr;
 
 private:
+    // A decoration found at Awake; it reads as none once its component is destroyed (a decoration may go
+    // before the view).
+    struct Decoration {
+        Engine::ObjectRef<Engine::Component> component;
+        IFlickering* flickering = nullptr;
+        IFlickering* Get() const { return component ? flickering : nullptr; }
+    };
+
     void SetButtonsEnabled(bool enabled);
+    void PlayDecorations(bool play);
 
     bool animatedIn = false;
-    std::vector<IFlickering*> flickerings;
+    std::vector<Decoration> flickerings;
 };
 
 }  // namespace Korvane::Delivery::Views

@@ -104,10 +104,12 @@ void UIViewLoader::LoadSceneWithView(const Entity::SceneReference& targetViewSce
 }
 
 Engine::FunctionObservable<float> UIViewLoader::ToObservable(std::shared_ptr<Engine::SceneLoadOperation> operation) {
-    return Engine::FunctionObservable<float>([operation](std::function<void(const float&)> onNext) {
-        if (!operation) return Engine::Subscription();
-        return operation->OnProgress().Subscribe(std::move(onNext));
-    });
+    return Engine::FunctionObservable<float>::WithCompletion(
+        [operation](std::function<void(const float&)> onNext, std::function<void()> onCompleted) {
+            if (!operation) return Engine::Subscription();
+            // The progress stream ends when the load is done.
+            return operation->OnProgress().SubscribeWithCompletion(std::move(onNext), std::move(onCompleted));
+        });
 }
 
 }  // namespace Korvane::Delivery::Views

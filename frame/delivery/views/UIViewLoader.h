@@ -24,7 +24,8 @@ public:
     // The companions of the first preload entry for this scene; empty when there is none.
     static std::vector<Entity::SceneReference> GetScenesToPreloadAsWell(
         const Entity::SceneReference& sceneToLoad, const UIStoryboardConfiguration* storyboardConfiguration);
-    // The load's progress (0 to 1) once per frame while it runs and once more when it is done.
+    // The load's progress (0 to 1) once per frame while it runs and once more when it is done; the stream then
+    // ends (at once for a load already done).
     static Engine::FunctionObservable<float> ToObservable(std::shared_ptr<Engine::SceneLoadOperation> operation);
 };
 

@@ -98,6 +98,16 @@ public:
     UpcomingGame* upcoming = nullptr;
 };
 
+// An object of the root or of a scene that notes its injection and its waking, by its object's name.
+class NotingObject final : public Engine::Component {
+public:
+    void Inject(Engine::Resolver& r) override {
+        r.Get<UpcomingGame>();
+        Note("inject " + Name());
+    }
+    void Awake() override { Note("awake " + Name()); }
+};
+
 template <class Installer>
 void BuildScene(Engine::Scene& scene) {
     auto& context = SceneContext::Create(scene);
@@ -139,6 +149,26 @@ TEST_F(ContextsTest, AppWideContainerIsBuiltFirstAndInitialisesBeforeTheScene) {
     EXPECT_EQ(log, (Journal{"new AppSignal", "new GamesGateway", "new UpcomingGame", "init UpcomingGame",
                             "new GamesGateway", "new Listener1", "init Listener1"}));
     EXPECT_EQ(ProjectContext::Current()->Object().GetScene(), &frame.scenes.PersistentScene());
+}
+
+TEST_F(ContextsTest, InitialiseStepsRunOnceTheObjectsOfTheRootAndOfTheSceneAreInjected) {
+    ProjectContext::SetRootPrefab(Engine::MakePrefab("ProjectContext", Engine::TransformKind::Plain,
+                                                     [](Engine::GameObject& root) {
+                                                         root.AddComponent<ProjectContext>();
+                                                         root.AddComponent<AppInstaller>();
+                                                         root.CreateChild("RootView").AddComponent<NotingObject>();
+                                                     }));
+    frame.Register("Noted", [](Engine::Scene& scene) {
+        auto& context = SceneContext::Create(scene);
+        context.Object().AddComponent<DashInstaller>();
+        Engine::GameObject::Create("Screen").AddComponent<NotingObject>();
+    });
+    frame.scenes.LoadScene("Noted");
+    frame.loop.Frames(1);
+
+    EXPECT_EQ(log, (Journal{"new AppSignal", "new GamesGateway", "new UpcomingGame", "inject RootView",
+                            "init UpcomingGame", "new GamesGateway", "new Listener1", "inject Screen",
+                            "init Listener1", "awake RootView", "awake Screen"}));
 }
 
 TEST_F(ContextsTest, SceneBindingWinsInsideTheSceneWhileAppWideObjectsKeepTheirs) {

@@ -21,6 +21,7 @@ struct IOther {
 struct Greeter final : IOther, IGreeter, Engine::Initializable, Engine::Disposable {
     Greeter() { journal->push_back("new Greeter"); }
     void Inject(Engine::Resolver&) { journal->push_back("inject Greeter"); }
+    void OnInjected() { journal->push_back("setup Greeter"); }
     void Initialize() override { journal->push_back("init Greeter"); }
     void Dispose() override { journal->push_back("dispose Greeter"); }
     std::string Name() const override { return "greeter"; }
@@ -68,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ContainerTest, CreatesAllThenInjectsThenInitialisesInBindingOrderAndDisposesInReverse) {
+TEST_F(ContainerTest, ANeededSingleIsSetUpBeforeTheOneThatNeedsItAndInitialisesInBindingOrder) {
     {
         Engine::Container c("app");
         c.BindSingle<User>();
@@ -78,9 +79,27 @@ TEST_F(ContainerTest, CreatesAllThenInjectsThenInitialisesInBindingOrderAndDispo
         EXPECT_EQ(&c.Get<IOther>(), static_cast<IOther*>(&c.Get<Greeter>()));
         EXPECT_EQ(c.BindingNames(), (std::vector<std::string>{"User", "Greeter"}));
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"new User", "new Greeter", "inject User", "setup User",
-                                             "inject Greeter", "init User greeter", "init Greeter",
+    // The greeter, bound after the user, is created, injected and set up at the user's resolution of it.
+    EXPECT_EQ(log, (std::vector<std::string>{"new User", "new Greeter", "inject Greeter", "setup Greeter",
+                                             "inject User", "setup User", "init User greeter", "init Greeter",
                                              "dispose Greeter", "dispose User"}));
+}
+
+TEST_F(ContainerTest, InitialiseStepsWaitForTheOwnersObjects) {
+    Engine::Container c("scene");
+    c.BindSingle<Greeter, IGreeter>();
+    c.BindLazySingle<Lazy>();
+    ASSERT_FALSE(c.CreateAndInject());
+    User screen;  // an object of the scene, injected by the container's owner between the two steps
+    c.InjectObject(screen);
+    c.Get<Lazy>();
+    EXPECT_FALSE(c.IsInitialized());
+    c.Initialize();
+    c.Initialize();
+    EXPECT_EQ(log, (std::vector<std::string>{"new Greeter", "inject Greeter", "setup Greeter", "new User",
+                                             "inject User", "setup User", "new Lazy", "init Greeter",
+                                             "init Lazy"}));
+    EXPECT_TRUE(c.IsInitialized());
 }
 
 TEST_F(ContainerTest, LazySingleIsCreatedOnceOnFirstResolution) {

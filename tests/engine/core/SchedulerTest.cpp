@@ -111,7 +111,9 @@ TEST(Rx, TimerIntervalEveryFrameAndWhenAll) {
     int timer = 0;
     std::vector<int64_t> ticks;
     int frames = 0;
-    auto a = Engine::Rx::Timer(0.5).Subscribe([&] { ++timer; });
+    std::vector<std::string> ends;
+    auto a = Engine::Rx::Timer(0.5).Subscribe([&] { ++timer; },
+                                              [&] { ends.push_back(timer == 1 ? "timer after its value" : "early"); });
     auto b = Engine::Rx::Interval(1.0).Subscribe([&](int64_t n) { ticks.push_back(n); });
     auto c = Engine::Rx::EveryFrame().Subscribe([&] { ++frames; });
     t.Frames(60);
@@ -121,11 +123,12 @@ TEST(Rx, TimerIntervalEveryFrameAndWhenAll) {
 
     Engine::Subject<Engine::Unit> x, y;
     int all = 0;
-    auto d = Engine::Rx::WhenAll({&x, &y}).Subscribe([&] { ++all; });
+    auto d = Engine::Rx::WhenAll({&x, &y}).Subscribe([&] { ++all; }, [&] { ends.push_back("all"); });
     x.OnNext();
     x.OnNext();
     EXPECT_EQ(all, 0);
     y.OnNext();
     y.OnNext();
     EXPECT_EQ(all, 1);
+    EXPECT_EQ(ends, (std::vector<std::string>{"timer after its value", "all"}));
 }

@@ -46,6 +46,24 @@ TEST(Subject, SubscriberAddedDuringEmissionWaitsForTheNextValue) {
     EXPECT_EQ(late, std::vector<int>{2});
 }
 
+TEST(Subject, CompletingTellsThoseWhoAskedOnceAndEndsTheStream) {
+    Subject<int> subject;
+    std::vector<std::string> calls;
+    auto withEnd = subject.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); },
+                                     [&] { calls.push_back("a end"); });
+    auto withoutEnd = subject.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    auto leaving = subject.Subscribe([&](int) {}, [&] { calls.push_back("gone end"); });
+    leaving.Dispose();
+    subject.OnNext(1);
+    subject.OnCompleted();
+    subject.OnCompleted();
+    subject.OnNext(2);
+    EXPECT_TRUE(subject.IsCompleted());
+    EXPECT_EQ(subject.SubscriberCount(), 0u);
+    auto late = subject.Subscribe([&](int) { calls.push_back("late value"); }, [&] { calls.push_back("late end"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a end", "late end"}));
+}
+
 TEST(Subject, ThrowingSubscriberIsLoggedAndOthersStillRun) {
     TestSupport::LogCapture log;
     Subject<Engine::Unit> subject;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/net/HubConnectionFixture.h"
 
 using Engine::HubConnectionState;
@@ -74,17 +76,106 @@ TEST_F(HubConnectionReconnectTest, ExhaustedPolicyClosesOnceAfterWaitingEachDela
 
 TEST_F(HubConnectionReconnectTest, EachEpisodeCountsAttemptsFromZero) {
     Make();
-    hub->SetReconnectPolicy({0.0});  // one attempt per loss
+    hub->SetReconnectPolicy({0.0, 0.0});  // two attempts per loss
     ConnectFully();
     for (int episode = 0; episode < 3; ++episode) {
+        SCOPED_TRACE(episode);
         Socket().Drop();
         loop.Frames(2);
+        AnswerNegotiate("busy", 503);  // the first attempt of every episode fails
+        loop.Frames(2);
+        ASSERT_TRUE(PendingNegotiation().has_value()) << events.back();
         AnswerNegotiate();
         OpenAndHandshake();
-        EXPECT_EQ(hub->State(), HubConnectionState::Connected) << episode;
+        ASSERT_EQ(hub->State(), HubConnectionState::Connected);
     }
     EXPECT_EQ(CountEvents("reconnecting"), 3u);
     EXPECT_EQ(CountEvents("reconnected"), 3u);
+    EXPECT_EQ(CountEvents("error") + CountEvents("closed"), 0u);
+}
+
+// One loss of an established connection, then a scripted course of its reconnection: the events that
+// follow "connected" (each given by its beginning) and the state it is left in.
+TEST_F(HubConnectionReconnectTest, ReconnectionCourses) {
+    using Script = std::function<void()>;
+    struct Case {
+        const char* name;
+        Engine::HubReconnectPolicy policy;
+        Script afterLoss;
+        std::vector<std::string> expected;
+        HubConnectionState state;
+        bool stopInsideReconnecting = false;
+    };
+    const std::string loss = "reconnecting:WebSocket closed: connection reset";
+    const Case cases[] = {
+        {"first delay none", {std::nullopt, 1.0}, [] {}, {"error:WebSocket closed: connection reset"},
+         HubConnectionState::Closed},
+        {"none in the middle of the policy", {0.0, std::nullopt, 1.0},
+         [this] {
+             loop.Frames(2);
+             AnswerNegotiate("busy", 503);
+             loop.Step(3);
+         },
+         {loss, "error:Reconnection failed after 1 attempts: Negotiation failed. Status Code: 503"},
+         HubConnectionState::Closed},
+        {"handshake error reply during a reconnect", {0.0, 1.0},
+         [this] {
+             loop.Frames(2);
+             AnswerNegotiate();
+             Socket().Open();
+             Socket().Receive(std::string(R"({"error":"Handshake was canceled."})") + RS);
+         },
+         {loss}, HubConnectionState::Reconnecting},
+        {"drop after the socket opened during a reconnect", {0.0, 1.0},
+         [this] {
+             loop.Frames(2);
+             AnswerNegotiate();
+             Socket().Open();
+             Socket().Drop("refused");
+         },
+         {loss}, HubConnectionState::Reconnecting},
+        {"stop during the reconnect handshake", {0.0, 1.0},
+         [this] {
+             loop.Frames(2);
+             AnswerNegotiate();
+             Socket().Open();
+             hub->StartClose();
+             loop.Frames(2);
+             Socket().Receive(std::string("{}") + RS);  // a late reply to the stopped attempt
+             loop.Step(3);
+         },
+         {loss, "closed"}, HubConnectionState::Closed},
+        {"stop from inside the reconnecting event", {0.0, 1.0},
+         [this] {
+             loop.Step(3);
+             EXPECT_FALSE(PendingNegotiation().has_value());
+         },
+         {loss, "closed"}, HubConnectionState::Closed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        Make();
+        hub->SetReconnectPolicy(c.policy);
+        ConnectFully();
+        Engine::Subscription stopper;
+        if (c.stopInsideReconnecting) {
+            stopper = hub->OnReconnecting().Subscribe([this](const std::string&) { hub->StartClose(); });
+        }
+        Socket().Drop("connection reset");
+        c.afterLoss();
+        loop.Frames(2);
+        // Each event begins with its expected text.
+        std::vector<std::string> after(events.begin() + 1, events.end());
+        ASSERT_EQ(after.size(), c.expected.size()) << ::testing::PrintToString(after);
+        for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].rfind(c.expected[i], 0), 0u) << after[i];
+        EXPECT_EQ(hub->State(), c.state);
+        EXPECT_EQ(CountEvents("reconnected"), 0u);
+        stopper.Dispose();
+        hub->StartClose();
+        loop.Frames(2);
+        hub.reset();
+    }
 }
 
 TEST_F(HubConnectionReconnectTest, DropDuringTheFirstHandshakeFailsTheConnectWithoutReconnecting) {

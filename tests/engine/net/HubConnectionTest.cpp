@@ -370,21 +370,27 @@ TEST_F(HubConnectionTest, CloseFromInsideItsOwnCallbacksIsSafe) {
 TEST_F(HubConnectionTest, ServerCloseEndsOrReconnectsAsItAllows) {
     struct Case {
         const char* close;
+        Engine::HubReconnectPolicy policy;
         const char* expectedLast;
     };
     const Case cases[] = {
-        {R"({"type":7})", "closed"},
-        {R"({"type":7,"error":"Application server closed the connection."})",
+        {R"({"type":7})", {0.0}, "closed"},
+        {R"({"type":7,"error":"Application server closed the connection."})", {0.0},
          "error:Server returned an error on close: Application server closed the connection."},
-        {R"({"type":7,"allowReconnect":true})", "reconnecting:Server closed the connection."},
-        {R"({"type":7,"error":"restarting","allowReconnect":true})",
+        {R"({"type":7,"allowReconnect":true})", {0.0}, "reconnecting:Server closed the connection."},
+        {R"({"type":7,"error":"restarting","allowReconnect":true})", {0.0},
          "reconnecting:Server returned an error on close: restarting"},
+        // Allowed to reconnect, but the policy has no first delay: an ordinary close stays one.
+        {R"({"type":7,"allowReconnect":true})", {}, "closed"},
+        {R"({"type":7,"allowReconnect":true})", {std::nullopt, 1.0}, "closed"},
+        {R"({"type":7,"error":"restarting","allowReconnect":true})", {},
+         "error:Server returned an error on close: restarting"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.close);
+        SCOPED_TRACE(std::string(c.close) + " with " + std::to_string(c.policy.size()) + " delays");
         events.clear();
         Make();
-        hub->SetReconnectPolicy({0.0});
+        hub->SetReconnectPolicy(c.policy);
         ConnectFully();
         Socket().Receive(std::string(c.close) + RS);
         EXPECT_EQ(events.back(), c.expectedLast);

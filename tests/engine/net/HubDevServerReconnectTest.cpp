@@ -61,9 +61,10 @@ TEST_F(HubDevServerReconnectTest, ExhaustedPolicyEndsOnceWithoutReconnected) {
 
 TEST_F(HubDevServerReconnectTest, SeveralEpisodesEachStartCountingAgain) {
     Make(HubUrl());
-    hub->SetReconnectPolicy({0.0});
+    hub->SetReconnectPolicy({0.0, 0.0});  // two attempts per loss
     ASSERT_TRUE(ConnectAndWait());
     for (int episode = 1; episode <= 3; ++episode) {
+        Fault({{"kind", "refuseNegotiate"}, {"status", 503}});  // the first attempt of every episode fails
         Fault({{"kind", "drop"}});
         ASSERT_TRUE(PumpUntil([&] { return Count("reconnected") == static_cast<size_t>(episode) || Ended(); }))
             << episode;
@@ -71,6 +72,7 @@ TEST_F(HubDevServerReconnectTest, SeveralEpisodesEachStartCountingAgain) {
     }
     EXPECT_EQ(Count("reconnecting"), 3u);
     EXPECT_FALSE(Ended());
+    EXPECT_EQ(Negotiations(), 7u);
 }
 
 TEST_F(HubDevServerReconnectTest, DropDuringTheFirstHandshakeFailsWithoutReconnecting) {

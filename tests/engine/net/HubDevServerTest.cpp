@@ -162,4 +162,28 @@ TEST_F(HubDevServerTest, UntrustedCertificateIsRefused) {
     EXPECT_EQ(HubState()["connections"].size(), 0u);
 }
 
+TEST_F(HubDevServerTest, AbortingThroughTheFactoryEndsTheConnectionQuietly) {
+    Make(HubUrl());
+    ASSERT_TRUE(ConnectAndWait());
+    server.Post("/hub/reply", {{"hub", "test/echo"}, {"target", "Echo"}, {"noReply", true}});
+    int callbacks = 0;
+    hub->Invoke("Echo", R"("held")", [&](const std::string&) { ++callbacks; }, [&](const std::string&) { ++callbacks; });
+    loop.Frames(2);
+
+    factory->AbortAll();
+    EXPECT_EQ(hub->State(), Engine::HubConnectionState::Closed);
+    auto serverSeesItGone = [&] {
+        const auto state = HubState();
+        for (const auto& c : state["connections"]) {
+            if (c["open"].get<bool>()) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(serverSeesItGone));
+    hub->StartClose();  // what a gateway's disposal does afterwards
+    loop.Frames(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"connected"}));
+    EXPECT_EQ(callbacks, 0);
+}
+
 }  // namespace

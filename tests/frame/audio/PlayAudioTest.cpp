@@ -269,6 +269,19 @@ TEST_F(PlayAudioTest, StopKeepsTheMusicCurrentAndMuteUnmuteFollowTheSwitch) {
     EXPECT_EQ(audio->MusicClips().size(), 1u);
 }
 
+TEST_F(PlayAudioTest, StoppingAndRestartingTheSameMusicKeepsOneRecord) {
+    auto music = MakeSoundClip(Tone("music"), 0.7f);
+    for (int round = 0; round < 5; ++round) {
+        audio->PlayMusic(music);
+        audio->Stop(music);
+    }
+    audio->PlayMusic(music);
+    EXPECT_EQ(audio->MusicClips().size(), 1u);
+    audio->StopMusic(music, false, 0);
+    EXPECT_TRUE(audio->MusicClips().empty());
+    EXPECT_FALSE(audio->IsPlaying(music));
+}
+
 TEST_F(PlayAudioTest, PitchAndVolumeChangesReachTheClipsSourceOnly) {
     auto a = MakeSoundClip(Tone("a"));
     auto b = MakeSoundClip(Tone("b"));

@@ -181,6 +181,27 @@ TEST_F(AnimatedViewTest, FlickeringsStopAtCreationPlayOnTheWayInAndButtonsFollow
     EXPECT_FALSE(view->AnimatedIn());
 }
 
+TEST_F(AnimatedViewTest, ADecorationDestroyedBeforeTheViewIsLeftOut) {
+    auto& lasting = view->Object().Find("UICanvas/ViewContent")->CreateChild("Glow").AddComponent<FakeFlickering>();
+    auto* leavingDuringSegue =
+        &view->Object().Find("UICanvas/ViewContent")->CreateChild("Spark").AddComponent<FakeFlickering>();
+    Ready();
+    EXPECT_EQ(view->Flickerings().size(), 4u);  // the button is a fake decoration too
+
+    flickering->Object().Destroy();
+    flickering = nullptr;
+    frame.loop.Frames(2);  // the destroyed object is released
+    view->ViewWillAppear(nullptr);
+    EXPECT_TRUE(lasting.playing);
+    EXPECT_EQ(view->Flickerings().size(), 3u);
+
+    view->AnimateOutAndSegue(segue);
+    leavingDuringSegue->Object().Destroy();
+    frame.loop.Step(1);
+    EXPECT_TRUE(target->IsVisible());
+    EXPECT_FALSE(lasting.playing) << "the decorations left are stopped once the segue fires";
+}
+
 TEST_F(AnimatedViewTest, WithAnimateInOffPartsStayInPlaceAndButtonsAsAuthored) {
     auto& part = AddElement<AnimatedViewFade>("Part");
     view->doAnimateIn = false;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "frame/delivery/views/UIViewLoader.h"
 #include "tests/frame/views/FrameScene.h"
@@ -95,15 +98,30 @@ TEST_F(UIViewLoaderTest, AnEmptyPathOrASceneOutsideTheBuildNeverCompletes) {
     EXPECT_TRUE(frame.logs.Contains("views/Missing"));
 }
 
-TEST_F(UIViewLoaderTest, ProgressIsReportedEveryFrameAndOnceMoreAtTheEnd) {
+TEST_F(UIViewLoaderTest, ProgressIsReportedEveryFrameAndOnceMoreAtTheEndThenTheStreamEnds) {
     frame.scenes.SetLoadFrames(2);
     auto operation = frame.scenes.LoadSceneAsync("views/Lobby");
+    std::vector<std::string> heard;
     std::vector<float> progress;
-    auto subscription = UIViewLoader::ToObservable(operation).Subscribe([&](const float& p) { progress.push_back(p); });
+    auto subscription = UIViewLoader::ToObservable(operation).Subscribe(
+        [&](const float& p) {
+            progress.push_back(p);
+            heard.push_back("progress");
+        },
+        [&] { heard.push_back(frame.scenes.IsLoaded("views/Lobby") ? "end after the load" : "end too early"); });
     frame.loop.Frames(4);
     ASSERT_FALSE(progress.empty());
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "end after the load");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "end after the load"), 1);
+
+    // A subscriber that comes after the load hears only the end, at once.
+    std::vector<std::string> late;
+    UIViewLoader::ToObservable(operation).Subscribe([&](const float&) { late.push_back("progress"); },
+                                                    [&] { late.push_back("end"); });
+    EXPECT_EQ(late, std::vector<std::string>{"end"});
     subscription.Dispose();
 }
 

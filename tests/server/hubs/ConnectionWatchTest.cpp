@@ -10,6 +10,7 @@
 #include "server/delivery/DebugShowGameHubStatus.h"
 #include "server/delivery/DebugShowNotificationHubStatus.h"
 #include "tests/server/hubs/HubRig.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/StreamRecorder.h"
 
 namespace HubTests {
@@ -180,7 +181,13 @@ TEST_F(ConnectionLostViewTest, ANotificationHubLossInTheFirstSecondReconnectsSil
     rig.base.loop.Loop().SetFocus(false);  // away while signed in: the foreground time starts again
     rig.base.loop.Loop().SetFocus(true);
     Step(0.5);
+    TestSupport::LogCapture logs;
     rig.NotificationHub().RaiseClosed();
+    // The text exactly, after the view's bracketed tag.
+    const std::string said = "OnDisconnected, timeInAppForeground:0.5";
+    size_t lines = 0;
+    for (const auto& entry : logs.entries) lines += entry.text == said || entry.text.ends_with("] " + said) ? 1 : 0;
+    EXPECT_EQ(lines, 1u) << logs.AllText();
     EXPECT_TRUE(rig.base.events.Has("Disconnected"));
     EXPECT_TRUE(rig.base.events.Has("autoConnectFromBackground"));
     EXPECT_EQ(rig.NotificationHubCount(), 2u);

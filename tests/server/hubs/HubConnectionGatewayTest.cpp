@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/net/HttpRequest.h"
 #include "server/gateway/RedirectAuthenticator.h"
 #include "tests/server/hubs/HubRig.h"
@@ -192,6 +194,45 @@ TEST(HubConnection, ErrorsAreToldApartByTheirText) {
         EXPECT_EQ(log.Contains("Hub returned Unauthorized."), c.unauthorizedWarning) << c.text;
         EXPECT_EQ(hub.startCloseCalls, c.reboots ? 0 : 1) << c.text;
     }
+}
+
+TEST(HubConnection, OnlyRoutineLinesCarryTheHubTag) {
+    HubRig rig;
+    TestSupport::LogCapture log;
+    rig.EnterContest();
+    auto& hub = rig.GameHub();
+    hub.RaiseConnected();
+    rig.base.loop.Step(12.1);
+    hub.RaiseError("Negotiation failed. Status Code: 401-Unauthorized Message: ");
+    rig.notification.Connect();
+    rig.NotificationHub().RaiseConnected();
+
+    std::vector<std::string> texts;
+    for (const auto& e : log.entries) texts.push_back(e.text);
+    const auto has = [&](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(has("[Gameplay Hub] Starting connection. pingTimeOut: 15 pingInterval:4")) << log.AllText();
+    EXPECT_TRUE(has("[Gameplay Hub] Connected")) << log.AllText();
+    EXPECT_TRUE(has("[Gameplay Hub] OnError: Negotiation failed. Status Code: 401-Unauthorized Message: "));
+    EXPECT_TRUE(has("[Notification Hub] Connected")) << log.AllText();
+    // The slow-connection line, the warnings and the errors stand without the tag.
+    EXPECT_TRUE(has("onSlowConnectionDetected")) << log.AllText();
+    EXPECT_TRUE(has("Hub returned Unauthorized.")) << log.AllText();
+    // Every other component tags its lines, so an untagged line here is the hub's own.
+    const auto hubTagged = [](const std::string& text) {
+        return text.starts_with("[Gameplay Hub] ") || text.starts_with("[Notification Hub] ");
+    };
+    size_t untagged = 0;
+    for (const auto& e : log.entries) {
+        if (e.type == Engine::LogType::Warning || e.type == Engine::LogType::Error) {
+            EXPECT_FALSE(hubTagged(e.text)) << e.text;
+            untagged += e.text.front() != '[';
+        } else if (e.text.front() != '[') {
+            EXPECT_EQ(e.text, "onSlowConnectionDetected");
+        }
+    }
+    EXPECT_GE(untagged, 3u);  // the error state, the closing warning and the unauthorized warning
 }
 
 TEST(HubConnection, TheIntakePassesOnlyInvocationsWithDataAndNeverPromoPageData) {

@@ -321,8 +321,8 @@ TEST_F(HubsDevServerTest, MalformedHubPayloadsAreDroppedWithALogLine) {
     EXPECT_EQ(updates.Count(), 0u);
     EXPECT_TRUE(rig->gameHub.IsConnected());
     EXPECT_GE(log.Count(Engine::LogType::Warning), 5u);
-    EXPECT_TRUE(log.Contains("Dropped MatchFound"));
-    EXPECT_TRUE(log.Contains("Dropped a lobby update"));
+    EXPECT_TRUE(log.Contains("[Match] Dropped MatchFound"));
+    EXPECT_TRUE(log.Contains("[Lobby] Dropped a lobby update"));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(LobbyGateway, AFailedJoinIsAnErrorWithItsFullText) {
     rig.Hub().ReplyError(*rig.Hub().FindPending("Join"), "HubException: boom");
     ASSERT_EQ(errors.Count(), 1u);
     EXPECT_EQ(errors.Last(), "HubException: boom");
-    EXPECT_TRUE(log.Contains("Lobby Error: HubException: boom"));
+    EXPECT_TRUE(log.Contains("[Lobby] Lobby Error: HubException: boom"));
     // Without a connection object the join fails at once, never silently.
     HubRig idle;
     StreamRecorder<std::string> idleErrors(idle.lobby.OnErrorReceived());
@@ -159,7 +159,7 @@ TEST(MatchGateway, MalformedBattleSignalsAreDroppedWithALogLine) {
     EXPECT_EQ(found.Count(), 0u);
     EXPECT_FALSE(rig.match.CurrentMatchContext());
     EXPECT_EQ(log.Count(Engine::LogType::Warning), 4u);
-    EXPECT_TRUE(log.Contains("Dropped MatchFound"));
+    EXPECT_TRUE(log.Contains("[Match] Dropped MatchFound"));
 }
 
 TEST(MatchGateway, TheEndOfTheContestComesFromWinnerGameOverAndPrizes) {
