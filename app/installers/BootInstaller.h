@@ -3,6 +3,7 @@
 
 #include "app/installers/BindingRow.h"
 #include "frame/delivery/installers/Installer.h"
+#include "telemetry/interactor/StartAnalyticsTracking.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -13,7 +14,7 @@ public:
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     static std::vector<BindingRow> Rows() {
         return {
-            Pending("StartAnalyticsTracking"),
+            Single<Interactor::Communication::StartAnalyticsTracking>(),
         };
     }
 };

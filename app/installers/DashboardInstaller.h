@@ -7,6 +7,7 @@
 #include "contest/gateway/PublicGamesGateway.h"
 #include "home/delivery/IShowBackgroundHands.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
+#include "telemetry/interactor/TrackDashboardEvents.h"
 
 namespace Korvane::Delivery::Installers {
 
@@ -26,7 +27,7 @@ public:
             Single<Gateway::PublicGamesGateway, Gateway::IPublicGamesGateway>(),
             Single<Interactor::RefreshAccountDataOnDashLoad>(),
             Pending("RefreshPrizesOnDashLoad"),
-            Pending("TrackDashboardEvents"),
+            Single<Interactor::Tracking::ProductAnalytics::TrackDashboardEvents>(),
             Pending("ClaimPrize"),
             Instance<Views::IShowBackgroundHands>(backgroundHandsView, "DashboardInstaller"),
             Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView

@@ -51,7 +51,12 @@
 #include "telemetry/interactor/ReportEvent.h"
 #include "telemetry/interactor/ReportEventRebootSafe.h"
 #include "telemetry/interactor/ReportToTelemetry.h"
+#include "telemetry/gateway/TelemetryGateway.h"
+#include "telemetry/interactor/AnalyticsWrapper.h"
+#include "telemetry/interactor/ReportToAttribution.h"
+#include "telemetry/interactor/ReportToProductAnalytics.h"
 #include "telemetry/interactor/SchedulePushNotification.h"
+#include "telemetry/interactor/SendEventsToAttribution.h"
 #include "telemetry/interactor/SetPushNotifications.h"
 #include "telemetry/interactor/ShowNativeModal.h"
 #include "telemetry/interactor/TelemetryExceptionHandler.h"
@@ -67,14 +72,14 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::Game::DetectPrematureMatchResolved>(),
         Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
         Single<Interactor::SendReportOnNoConnectionWithHubsDetected>(),
-        Pending("ReportToAttribution"),
-        Pending("ReportToProductAnalytics"),
+        Single<Interactor::Tracking::Attribution::ReportToAttribution>(),
+        Single<Interactor::Tracking::ProductAnalytics::ReportToProductAnalytics>(),
         Single<Interactor::Tracking::Telemetry::TelemetryExceptionHandler>(),
         Single<Interactor::Tracking::Telemetry::RegisterToTelemetry>(),
         Single<Interactor::Tracking::Telemetry::RegisterTelemetryProperty, Interactor::Tracking::Telemetry::IRegisterTelemetryProperty>(),
         Single<Interactor::Tracking::Telemetry::ReportToTelemetry>(),
         Single<Interactor::Tracking::ReportEvent, Interactor::Tracking::IReportEvent>(),
-        Pending("TelemetryGateway"),  // ITelemetryFunctions
+        Single<Gateway::Telemetry::TelemetryGateway, Interactor::Tracking::Telemetry::ITelemetryFunctions>(),
         Single<Interactor::Communication::GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch>(),
         Pending("RetrieveLastWinner"),
         Pending("LastWinnerGateway"),  // ILastWinnerGateway
@@ -96,7 +101,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("SubscribeToPrivateGame"),
         Pending("SendEventUserReport"),
         Pending("CachePreviousWeekWall"),
-        Pending("SendEventsToAttribution"),
+        Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),
         Single<Interactor::GetGameMedia>(),
         Pending("ShareFriendCode"),
@@ -121,7 +126,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::GetServerConfig>(),
         Single<Interactor::LoadDashboard>(),
         Single<Interactor::DeleteUser>(),
-        Pending("AnalyticsWrapper"),
+        Single<Interactor::Tracking::AnalyticsWrapper>(),
         Single<Entity::CopyTags>(),
         Single<Interactor::Mobile::ShowNativeModal>(),
         Single<Interactor::SetMarketingMessages>(),

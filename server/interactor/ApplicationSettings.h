@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/entity/ServerConnectionType.h"
@@ -47,6 +48,15 @@ public:
     // (ends so that "apps/<id>/..." can be appended).
     std::string pushAppId;
     std::string pushServiceUrl;
+    // The keys and tokens of the telemetry, analytics, attribution and user-report services (deployment data):
+    // one instrumentation key per server type, the analytics project token, the attribution app token and event
+    // tokens by occasion, and the user-report service's address and project.
+    std::vector<std::pair<Entity::ServerConnectionType, std::string>> telemetryInstrumentationKeys;
+    std::string analyticsLiveToken;
+    std::string attributionAppToken;
+    std::vector<std::pair<std::string, std::string>> attributionEventTokens;
+    std::string userReportUrl;
+    std::string userReportProject;
 
     // The build always talks to Production; the tester tools' choice is only remembered.
     Entity::ServerConnectionType CurrentConnectionType() const { return Entity::ServerConnectionType::Production; }

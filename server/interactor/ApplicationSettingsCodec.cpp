@@ -38,6 +38,25 @@ std::optional<ServerConnectionType> ReadType(const nlohmann::json& entry) {
     return std::nullopt;
 }
 
+// The optional keys of the outside services; a member that is missing or not a text is left empty.
+void ReadServiceKeys(const nlohmann::json& root, ApplicationSettings& s) {
+    if (const auto* keys = Engine::Json::Member(root, "telemetryInstrumentationKeys"); keys && keys->is_object()) {
+        for (auto it = keys->begin(); it != keys->end(); ++it) {
+            auto type = Entity::ServerConnectionTypeFromName(it.key());
+            if (type && it.value().is_string()) s.telemetryInstrumentationKeys.emplace_back(*type, it.value().get<std::string>());
+        }
+    }
+    s.analyticsLiveToken = Engine::Json::String(root, "analyticsLiveToken").value_or("");
+    s.attributionAppToken = Engine::Json::String(root, "attributionAppToken").value_or("");
+    if (const auto* tokens = Engine::Json::Member(root, "attributionEventTokens"); tokens && tokens->is_object()) {
+        for (auto it = tokens->begin(); it != tokens->end(); ++it) {
+            if (it.value().is_string()) s.attributionEventTokens.emplace_back(it.key(), it.value().get<std::string>());
+        }
+    }
+    s.userReportUrl = Engine::Json::String(root, "userReportUrl").value_or("");
+    s.userReportProject = Engine::Json::String(root, "userReportProject").value_or("");
+}
+
 }  // namespace
 
 std::optional<ApplicationSettings> ApplicationSettings::FromJson(std::string_view text, std::string* error) {
@@ -98,6 +117,7 @@ std::optional<ApplicationSettings> ApplicationSettings::FromJson(std::string_vie
         if (!member->is_string()) return fail(std::string(name) + " must be a text");
         *target = member->get<std::string>();
     }
+    ReadServiceKeys(*root, s);
     return s;
 }
 

@@ -4,9 +4,12 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MainLoop.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/TaggedLog.h"
+#include "server/interactor/LoginUser.h"
 #include "telemetry/entity/TelemetricDataCodec.h"
 #include "telemetry/interactor/ReportEvent.h"
+#include "telemetry/interactor/ReportToTelemetry.h"
 
 namespace Korvane::Interactor::Tracking {
 
@@ -21,6 +24,53 @@ void ReportEventRebootSafe::Inject(Engine::Resolver& resolve) {
     }
     preferences = &resolve.Get<Engine::IPreferences>();
     clock = boundClock;
+    reportToTelemetry = resolve.TryGet<Telemetry::ReportToTelemetry>();
+    loginUser = resolve.TryGet<LoginUser>();
+    if (auto* loop = Engine::MainLoop::CurrentOrNull()) scheduler = &loop->GetScheduler();
+}
+
+void ReportEventRebootSafe::InjectSenders(Telemetry::ReportToTelemetry* router, LoginUser* login,
+                                          Engine::Scheduler* s) {
+    reportToTelemetry = router;
+    loginUser = login;
+    scheduler = s;
+}
+
+void ReportEventRebootSafe::Initialize() {
+    if (!loginUser) return;
+    loginUser->OnLoggedIn().Subscribe([this](uint32_t) { StartFlushStream(); }).AddTo(subscriptions);
+}
+
+void ReportEventRebootSafe::Dispose() {
+    streamFlush.Dispose();
+    subscriptions.Dispose();
+    life.End();
+}
+
+void ReportEventRebootSafe::StartFlushStream() {
+    streamFlush.Dispose();
+    if (!scheduler) return;
+    streamFlush = scheduler->Every(1.0, [this] { FlushTick(); });
+}
+
+void ReportEventRebootSafe::FlushTick() {
+    if (auto record = Dequeue()) SendReport(*record);
+}
+
+void ReportEventRebootSafe::SendReport(const TelemetricData& record) {
+    if (!reportToTelemetry) return;
+    auto name = record.Find("eventName") ? record.Get("eventName") : std::nullopt;
+    reportToTelemetry->Report(record, life.Guard([this, record, name](bool sent) {
+        if (sent) {
+            ClassLog.Info("Sent successfully " + name.value_or(""));
+        } else {
+            Enqueue(record);
+        }
+    }));
+}
+
+void ReportEventRebootSafe::DropUnreadableStore() {
+    if (preferences) preferences->DeleteKey(QueueKey);
 }
 
 void ReportEventRebootSafe::Inject(Engine::IPreferences& prefs, const Engine::IClock& c) {
@@ -48,7 +98,8 @@ void ReportEventRebootSafe::Enqueue(const TelemetricData& record) {
         auto queue = LoadQueue(&error);
         if (!queue) {
             ClassLog.Error("Cannot Enqueue: " + error);
-            return;
+            DropUnreadableStore();
+            queue.emplace();
         }
         queue->push_back(record);
         SaveQueue(*queue);
@@ -63,6 +114,7 @@ std::optional<TelemetricData> ReportEventRebootSafe::Dequeue() {
         auto queue = LoadQueue(&error);
         if (!queue) {
             ClassLog.Error("Cannot Dequeue: " + error);
+            DropUnreadableStore();
             return std::nullopt;
         }
         if (queue->empty()) return std::nullopt;

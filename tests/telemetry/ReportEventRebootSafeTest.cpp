@@ -75,13 +75,22 @@ TEST_F(ReportEventRebootSafeTest, QueueSurvivesANewInstance) {
     EXPECT_TRUE(std::holds_alternative<Korvane::Entity::LocalDateTime>(*reported));
 }
 
-TEST_F(ReportEventRebootSafeTest, AnUnreadableStoreLosesTheEventQuietlyAndKeepsTheText) {
+TEST_F(ReportEventRebootSafeTest, AnUnreadableStoreIsDroppedAfterItsErrorSoLaterEventsAreKept) {
+    // Kept, the text would fail every later Enqueue and Dequeue: every event from then on would be lost.
     prefs.SetString("reportQueue", "{not json");
     EXPECT_NO_THROW(queue.Report("Reboot", "stack", "No Stack", TelemetryEventType::Ui));
     EXPECT_TRUE(log.Contains("[ReportEventRebootSafe] Cannot Enqueue: "));
-    EXPECT_EQ(prefs.GetString("reportQueue"), "{not json");
+    ASSERT_EQ(Stored()["List"].size(), 1u);
+    EXPECT_EQ(Stored()["List"][0]["Parameters"]["eventName"], "Reboot");
+
+    prefs.SetString("reportQueue", R"({"List": 5})");
     EXPECT_FALSE(queue.Dequeue());
     EXPECT_TRUE(log.Contains("[ReportEventRebootSafe] Cannot Dequeue: "));
+    EXPECT_FALSE(prefs.HasKey("reportQueue"));
+    queue.Report("HidePopUp", "stack", "No Stack", TelemetryEventType::Ui);
+    auto record = queue.Dequeue();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Get("eventName"), std::optional<std::string>("HidePopUp"));
 }
 
 TEST_F(ReportEventRebootSafeTest, ReadsMembersWithoutRegardToCaseAndNullAsEmpty) {

@@ -1,0 +1,11 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace Korvane::Entity::TelemetryModel {
+
+struct User {
+    std::optional<std::string> Id;
+};
+
+}  // namespace Korvane::Entity::TelemetryModel
