@@ -10,6 +10,8 @@
 #include "frame/gateway/AudioConfigurationGateway.h"
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "frame/interactor/IPlayAudio.h"
+#include "home/gateway/LastWinnerGateway.h"
+#include "home/interactor/RetrieveLastWinner.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/GameStatusServiceGateway.h"
@@ -64,8 +66,8 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::Tracking::ReportEvent, Interactor::Tracking::IReportEvent>(),
         Pending("TelemetryGateway"),  // ITelemetryFunctions
         Single<Interactor::Communication::GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch>(),
-        Pending("RetrieveLastWinner"),
-        Pending("LastWinnerGateway"),  // ILastWinnerGateway
+        Single<Interactor::Communication::RetrieveLastWinner>(),
+        Single<Gateway::LastWinnerGateway, Gateway::ILastWinnerGateway>(),
         Single<Interactor::SimulateLostInternet>(),
         Single<Interactor::SetHttpTimeouts>(),
         Single<Interactor::Communication::ConnectNotificationHubOnDashLoaded>(),

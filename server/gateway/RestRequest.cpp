@@ -22,6 +22,9 @@ RestRequest::RestRequest(ApiCaller& caller, Engine::HttpMethod method, std::stri
         case Headers::Player:
             api->AddDefaultHeadersToRequest(request, false);
             break;
+        case Headers::PlayerPublic:
+            api->AddDefaultHeadersToRequest(request, true);
+            break;
         case Headers::Public:
             api->AddDefaultHeadersToRequestUnauthorized(request);
             break;
