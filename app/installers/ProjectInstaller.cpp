@@ -17,6 +17,8 @@
 #include "frame/gateway/AudioConfigurationGateway.h"
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "frame/interactor/IPlayAudio.h"
+#include "home/gateway/LastWinnerGateway.h"
+#include "home/interactor/RetrieveLastWinner.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/GameStatusServiceGateway.h"
@@ -81,8 +83,8 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::Tracking::ReportEvent, Interactor::Tracking::IReportEvent>(),
         Single<Gateway::Telemetry::TelemetryGateway, Interactor::Tracking::Telemetry::ITelemetryFunctions>(),
         Single<Interactor::Communication::GetCurrentMatchInfoWhenReconnectedToGameHubWhileInAMatch>(),
-        Pending("RetrieveLastWinner"),
-        Pending("LastWinnerGateway"),  // ILastWinnerGateway
+        Single<Interactor::Communication::RetrieveLastWinner>(),
+        Single<Gateway::LastWinnerGateway, Gateway::ILastWinnerGateway>(),
         Single<Interactor::SimulateLostInternet>(),
         Single<Interactor::SetHttpTimeouts>(),
         Single<Interactor::Communication::ConnectNotificationHubOnDashLoaded>(),

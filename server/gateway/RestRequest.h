@@ -27,7 +27,7 @@ public:
     // The header sets the endpoints send, each in the order the servers have always received it.
     enum class Headers {
         Player,            // "Content-Type", "x-tenant-id" (current), "Authorization", correlation ids
-        PlayerPublic,      // the same under the public tenant: the public contests of a signed-in player
+        PlayerPublic,      // the same under the public tenant, whatever tenant is current
         Public,            // "Content-Type", "x-tenant-id" (public), correlation ids: before there is a player
         Anonymous,         // "Content-Type", "x-tenant-id" (current), correlation ids
         BearerAndTenant,   // "Authorization", "x-tenant-id" (current) only
