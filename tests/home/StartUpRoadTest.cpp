@@ -142,6 +142,9 @@ TEST_F(StartUpRoadTest, AnUnansweredAutomaticSignInOffersTryAgainThatWaitsRealTi
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
         if (attempt == 2) server.Call("DELETE", "/_control/script/" + std::to_string(dropped));
+        // The HTTP library tries a request once more when the server closed a reused connection under it: let
+        // that late copy of the last attempt land before counting.
+        Settle();
         const size_t before = Requests("/connect/token");
         Dialog().OnClick();
         for (int i = 0; i < 5; ++i) loop.Frame(0.1);
