@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ClientScenes.h"
+#include "engine/media/Resources.h"
 #include "app/ClientStart.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -53,6 +54,9 @@ protected:
         ::setenv("KORVANE_SETTINGS", settings.c_str(), 1);
         ::setenv("KORVANE_CA_FILE", server.CaFile().c_str(), 1);
         Engine::DataFolder::SetOverride(data.Path());
+        // The build's version texts as a run registers them, so that a test can store "LastVersion" before the
+        // first start whatever ran before it.
+        Korvane::Scenes::ClientScenes::RegisterVersionTexts(Engine::Resources::Shared());
         Engine::Screen::Reset();
     }
     void TearDown() override {

@@ -81,7 +81,7 @@ TEST_F(StartUpRoadTest, ARefusedRefreshTokenFallsThroughToTheDeviceIdentifier) {
     StoreBeforeStart({{TokenStore::RefreshTokenKey, "refused-refresh-token"}, {"LastVersion", SplashView::AppVersion()}});
     Start();
     ASSERT_TRUE(ReachesDashboard()) << logs.AllText();
-    EXPECT_EQ(Grants(), (std::vector<std::string>{"refresh_token", "password"}));
+    EXPECT_EQ(Grants(), (std::vector<std::string>{"refresh_token", "password"})) << logs.AllText();
     EXPECT_EQ(dashboardShownAtSignal.size(), 1u);
 }
 
