@@ -6,7 +6,6 @@
 #include "app/installers/NotificationsInstaller.h"
 #include "app/installers/ProjectConfigurationInstaller.h"
 #include "app/installers/ProjectInstaller.h"
-#include "engine/media/Resources.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
@@ -17,6 +16,7 @@
 #include "frame/delivery/installers/SceneContext.h"
 #include "home/delivery/PreferencesClearer.h"
 #include "home/delivery/SplashView.h"
+#include "telemetry/entity/BuildVersion.h"
 #include "scenes/BootScene.h"
 #include "scenes/DashboardScene.h"
 #include "scenes/GameScene.h"
@@ -75,18 +75,8 @@ void BuildRoot(Engine::GameObject& root) {
 
 }  // namespace
 
-void ClientScenes::RegisterVersionTexts(Engine::Resources& resources) {
-    if (!resources.IsRegistered("AppVersion")) {
-        resources.Register<std::string>("AppVersion", [] { return std::make_shared<std::string>(KORVANE_APP_VERSION); });
-    }
-    if (!resources.IsRegistered("BuildNumber")) {
-        resources.Register<std::string>("BuildNumber",
-                                        [] { return std::make_shared<std::string>(KORVANE_BUILD_NUMBER); });
-    }
-}
-
 void ClientScenes::Register(Engine::SceneManager& scenes) {
-    RegisterVersionTexts(Engine::Resources::Shared());
+    Entity::Telemetry::BuildVersion::RegisterResourcesIfMissing();
     scenes.Register(Boot, "scenes/Boot", BuildBoot);
     scenes.Register(Dashboard, "scenes/Dashboard", BuildDashboard);
     scenes.Register(Game, "scenes/Game", BuildGame);

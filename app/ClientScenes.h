@@ -1,7 +1,6 @@
 #pragma once
 
 namespace Engine {
-class Resources;
 class SceneManager;
 }
 
@@ -18,8 +17,6 @@ public:
 
     // Registers the three scenes and the persistent root's prefab.
     static void Register(Engine::SceneManager& scenes);
-    // The text resources "AppVersion" and "BuildNumber" from the build's version, unless already registered.
-    static void RegisterVersionTexts(Engine::Resources& resources);
 };
 
 }  // namespace Korvane::Scenes

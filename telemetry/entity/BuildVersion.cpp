@@ -7,6 +7,9 @@
 
 namespace Korvane::Entity::Telemetry {
 
+const std::string_view BuildVersion::BuildNumber = KORVANE_BUILD_NUMBER;
+const std::string_view BuildVersion::AppVersion = KORVANE_APP_VERSION;
+
 void BuildVersion::RegisterResourcesIfMissing() {
     auto& resources = Engine::Resources::Shared();
     if (!resources.IsRegistered("BuildNumber")) {

@@ -4,11 +4,11 @@
 namespace Korvane::Entity::Telemetry {
 
 // The build's own numbers: the text resources "BuildNumber" (a decimal integer) and "AppVersion" (a dotted
-// version), registered from these values when the app has not registered its own.
+// version), registered from the build's values unless already registered.
 class BuildVersion {
 public:
-    static constexpr std::string_view BuildNumber = "1";
-    static constexpr std::string_view AppVersion = "0.1.0";
+    static const std::string_view BuildNumber;
+    static const std::string_view AppVersion;
 
     static void RegisterResourcesIfMissing();
 };

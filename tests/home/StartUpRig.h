@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ClientScenes.h"
-#include "engine/media/Resources.h"
+#include "telemetry/entity/BuildVersion.h"
 #include "app/ClientStart.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -56,7 +56,7 @@ protected:
         Engine::DataFolder::SetOverride(data.Path());
         // The build's version texts as a run registers them, so that a test can store "LastVersion" before the
         // first start whatever ran before it.
-        Korvane::Scenes::ClientScenes::RegisterVersionTexts(Engine::Resources::Shared());
+        Korvane::Entity::Telemetry::BuildVersion::RegisterResourcesIfMissing();
         Engine::Screen::Reset();
     }
     void TearDown() override {
