@@ -21,10 +21,12 @@
 #include "frame/delivery/installers/ProjectContext.h"
 #include "frame/gateway/NativeAlertDesktop.h"
 #include "telemetry/gateway/PushLibraryRuntime.h"
+#include "telemetry/gateway/UserReportClient.h"
 
 namespace Korvane::Scenes {
 
-ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) : scenes(scenes) {
+ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes, Engine::IScreenCapture* screen)
+    : scenes(scenes) {
     if (Engine::TweenManager::CurrentOrNull() == nullptr) tweens = std::make_unique<Engine::TweenManager>(loop);
     preferences = std::make_unique<Engine::SqlitePreferences>(Engine::SqlitePreferences::DefaultPath());
     std::string extraCaFile;
@@ -39,6 +41,7 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
         Engine::DataFolder::Path() / Engine::LocalNotificationScheduler::FileName, loop.Clock(), *notifications, &loop);
     webAddressOpener = std::make_unique<Engine::WebAddressOpener>();
     deviceIdentifier = std::make_unique<Engine::DeviceIdentifier>(Engine::DataFolder::Path());
+    userReports = std::make_unique<Gateway::UserReportClient>(*http, loop.Clock(), screen, reachability.get());
 
     platform.BindInstance<Engine::IPreferences>(*preferences);
     platform.BindInstance<Engine::IHttpClient>(*http);
@@ -59,6 +62,8 @@ ClientStart::ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes) :
     platform.BindInstance<Gateway::PushLibraryRuntime, Gateway::IPushLibrary>(
         Gateway::PushLibraryRuntime::Ensure(scenes, push));
     platform.BindInstance<Engine::DeviceIdentifier>(*deviceIdentifier);
+    platform.BindInstance<Gateway::UserReportClient, Interactor::Tracking::IUserReportClient,
+                          Interactor::Tracking::IUserReportEventLog>(*userReports);
     platform.Build();
     Delivery::Installers::ProjectContext::SetPlatformContainer(&platform);
     ClientScenes::Register(scenes);

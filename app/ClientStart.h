@@ -12,6 +12,7 @@ class WebAddressOpener;
 class HubConnectionFactory;
 class IPreferences;
 class InternetReachability;
+class IScreenCapture;
 class MainLoop;
 class PictureDecoder;
 class SceneManager;
@@ -20,6 +21,7 @@ class TweenManager;
 namespace Korvane::Gateway {
 class NativeAlertDesktop;
 class PushLibraryRuntime;
+class UserReportClient;
 }
 
 namespace Korvane::Scenes {
@@ -31,10 +33,11 @@ namespace Korvane::Scenes {
 // bound in the container that is the parent of the app-wide one; the tweening engine; the registered scenes.
 // Create it after the window and before loading "Boot"; it tears the scene objects down before its services go.
 // KORVANE_CA_FILE names a PEM file that HTTPS and the hubs trust in addition to the system's store (a test
-// server's own CA); verification stays on either way.
+// server's own CA); verification stays on either way. The user-report library captures `screen` (the
+// window) for testers' reports; without one its reports carry no screenshots.
 class ClientStart {
 public:
-    ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes);
+    ClientStart(Engine::MainLoop& loop, Engine::SceneManager& scenes, Engine::IScreenCapture* screen = nullptr);
     ~ClientStart();
     ClientStart(const ClientStart&) = delete;
     ClientStart& operator=(const ClientStart&) = delete;
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<Engine::LocalNotificationScheduler> localNotifications;
     std::unique_ptr<Engine::WebAddressOpener> webAddressOpener;
     std::unique_ptr<Engine::DeviceIdentifier> deviceIdentifier;
+    std::unique_ptr<Gateway::UserReportClient> userReports;
     Engine::Container platform{"Platform"};
 };
 

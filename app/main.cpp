@@ -90,7 +90,7 @@ int Run(const Options& options) {
     windowOptions.headless = options.headless;
     Engine::Window window(loop, windowOptions);
     // The platform's services and the registered scenes; it goes before the window and the loop do.
-    Korvane::Scenes::ClientStart client(loop, scenes);
+    Korvane::Scenes::ClientStart client(loop, scenes, &window);
     // A click on one of the app's desktop notifications brings the app to the front.
     Engine::Subscription raise;
     if (auto* notifications = client.Platform().TryGet<Engine::IDesktopNotifications>()) {

@@ -15,6 +15,7 @@
 #include "frame/entity/AudioConfig.h"
 #include "frame/entity/SpriteConfig.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/TesterToolsOverlay.h"
 #include "server/delivery/DisconnectedFromHttpBridge.h"
 #include "server/delivery/HandleHttpEventFromBridge.h"
 #include "server/gateway/RESTUtility.h"
@@ -197,6 +198,7 @@ PersistentRoot::Views PersistentRoot::Build(Engine::GameObject& root) {
     views.toastView = &BuildToast(root);
     views.dialogView = &BuildDialog(root);
     BuildNativeAlert(root);
+    TesterToolsOverlay::Build(root);
 
     // The HTTP client's hook hands every finished request to this object, so it lives as long as the client's
     // setup: the app-wide root.

@@ -58,6 +58,7 @@
 #include "telemetry/interactor/ReportToAttribution.h"
 #include "telemetry/interactor/ReportToProductAnalytics.h"
 #include "telemetry/interactor/SchedulePushNotification.h"
+#include "telemetry/interactor/SendEventUserReport.h"
 #include "telemetry/interactor/SendEventsToAttribution.h"
 #include "telemetry/interactor/SetPushNotifications.h"
 #include "telemetry/interactor/ShowNativeModal.h"
@@ -101,7 +102,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::SetPublicTenantIdOnAppStartedOrDashboardLoaded>(),
         Pending("JoinPrivateGame"),
         Pending("SubscribeToPrivateGame"),
-        Pending("SendEventUserReport"),
+        Single<Interactor::SendEventUserReport>(),
         Pending("CachePreviousWeekWall"),
         Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),

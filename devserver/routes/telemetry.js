@@ -9,6 +9,8 @@
 // Faults come from the control API's scripts, which run before this route.
 // Control: GET /_control/telemetry {items: [envelopes in order], refused: [{reason}]}; DELETE empties both.
 
+const { knownSecrets } = require('../lib/secrets');
+
 const PRODUCTION_IKEY = 'd1f7b3e9-5a2c-4d8f-96e1-3c7a9f5b2d84';
 const TAGS = ['ai.device.id', 'ai.device.locale', 'ai.device.model', 'ai.device.oemName', 'ai.device.osVersion',
   'ai.device.type', 'ai.user.id', 'ai.session.id', 'ai.operation.id', 'ai.operation.name', 'ai.operation.parentId'];
@@ -35,18 +37,6 @@ function isMap(value) {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
-// The secrets the server knows of: device identifiers, issued tokens, the client secret.
-function secrets(ctx) {
-  const list = [];
-  for (const u of ctx.identity.users.values()) list.push(u.deviceId);
-  for (const t of ctx.identity.accessTokens.values()) {
-    list.push(t.accessToken);
-    if (t.refreshToken) list.push(t.refreshToken);
-  }
-  if (ctx.options.clientSecret) list.push(ctx.options.clientSecret);
-  return list.filter((s) => typeof s === 'string' && s.length >= 8);
-}
-
 function check(req, ctx) {
   if (!String(req.get('content-type') || '').toLowerCase().startsWith('application/json')) return 'content type is not JSON';
   for (const name of FORBIDDEN_HEADERS) if (req.get(name) !== undefined) return `unexpected header ${name}`;
@@ -56,7 +46,7 @@ function check(req, ctx) {
   } catch {
     return 'body is not valid UTF-8';
   }
-  for (const secret of secrets(ctx)) if (text.includes(secret)) return 'body carries a credential';
+  for (const secret of knownSecrets(ctx)) if (text.includes(secret)) return 'body carries a credential';
   let envelope;
   try {
     envelope = JSON.parse(text);

@@ -85,6 +85,15 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Upload progress: curl reports it while it sends, inside the main thread's pump.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+    auto* t = static_cast<Transfer*>(user);
+    auto& r = *t->request;
+    if (uploadTotal > 0) r.bytesToSend = static_cast<std::uint64_t>(uploadTotal);
+    if (uploaded > 0) r.bytesSent = static_cast<std::uint64_t>(uploaded);
+    return 0;
+}
+
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
@@ -187,6 +196,8 @@ struct HttpClient::Impl {
         r.error.clear();
         r.bytesReceived = 0;
         r.bytesExpected = 0;
+        r.bytesSent = 0;
+        r.bytesToSend = 0;
         r.byteCapExceeded = false;
         r.timing = {};
         r.timing.start = loop.Clock().UtcNow();
@@ -256,6 +267,9 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
         curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &OnConnected);
         curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 
         HttpHeaders headers = r.headers;
         bool hasBody = false;
@@ -282,6 +296,7 @@ struct HttpClient::Impl {
             if (!headers.Has("Content-Type")) headers.Set("Content-Type", "");
         }
         if (hasBody) {
+            r.bytesToSend = t.formBody.size();
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.formBody.size()));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.formBody.data());
         }
@@ -322,6 +337,10 @@ struct HttpClient::Impl {
         auto& r = *t->request;
         CollectTiming(*t);
         if (code == CURLE_OK) {
+            curl_off_t uploaded = 0;
+            if (curl_easy_getinfo(t->easy, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK && uploaded > 0) {
+                r.bytesSent = static_cast<std::uint64_t>(uploaded);
+            }
             r.state = HttpRequestState::Finished;
             if (t->response.reason.empty()) t->response.reason = std::string(HttpStatusPhrase(t->response.statusCode));
         } else if (r.byteCapExceeded) {

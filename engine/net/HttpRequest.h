@@ -114,6 +114,14 @@ struct HttpRequest {
     std::string error;                  // empty unless Error, Aborted or TimedOut
     std::uint64_t bytesReceived = 0;    // body bytes so far, current while the request runs
     std::uint64_t bytesExpected = 0;    // the announced body length, 0 when unknown
+    std::uint64_t bytesSent = 0;        // request body bytes sent so far, current while the request runs
+    std::uint64_t bytesToSend = 0;      // the request body's length, 0 when there is none
+
+    // How much of the request body has gone, from 0 to 1 (1 when there is no body to send).
+    double UploadProgress() const {
+        if (bytesToSend == 0) return IsDone() || bytesSent > 0 ? 1.0 : 0.0;
+        return bytesSent >= bytesToSend ? 1.0 : double(bytesSent) / double(bytesToSend);
+    }
     bool byteCapExceeded = false;
     HttpTiming timing;
 

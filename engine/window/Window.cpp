@@ -3,14 +3,17 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <optional>
 
 #include "engine/core/MainLoop.h"
 #include "engine/core/TaggedLog.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/media/ImageCodec.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/window/FontLibrary.h"
+#include "engine/window/Keyboard.h"
 #include "engine/window/SdlDrawBackend.h"
 #include "engine/window/SoftwareDrawBackend.h"
 #include "engine/window/TextLayout.h"
@@ -49,6 +52,15 @@ Vector2 MeasureWith(FontLibrary& fonts, const Text& label, float maxWidth) {
     };
     const TextLayoutResult r = TextLayout::Layout(label.Runs(), o, fonts);
     return {r.width, r.height};
+}
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_b: return Key::B;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -113,6 +125,8 @@ void Window::Open() {
         OpenOffscreen();
         return;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl->renderer, &info) == 0 && info.name) SystemInfo::SetGraphicsDeviceName(info.name);
     SDL_StartTextInput();
 }
 
@@ -167,6 +181,7 @@ void Window::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     if (events) events->CancelAll();
+                    Keyboard::ReleaseAll();  // the key-up events go to whichever window has the focus
                     sdl->mouseDown = false;
                     loop.SetFocus(false);
                     break;
@@ -217,9 +232,13 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (events) events->TextInput(e.text.text);
             break;
         case SDL_KEYDOWN:
+            if (auto key = KeyOf(e.key.keysym.sym)) Keyboard::Press(*key);
             if (!events) break;
             if (e.key.keysym.sym == SDLK_BACKSPACE) events->Backspace();
             if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) events->Submit();
+            break;
+        case SDL_KEYUP:
+            if (auto key = KeyOf(e.key.keysym.sym)) Keyboard::Release(*key);
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/media/Texture.h"
+#include "engine/window/IScreenCapture.h"
 
 union SDL_Event;
 
@@ -31,10 +32,10 @@ struct WindowOptions {
 // pointer and text events of the current event system, feeds focus, pause and quit to the main loop, and
 // draws every frame. Input runs at the loop's input step, drawing at its render step. Text labels measure
 // with the window's fonts while it is open.
-class Window {
+class Window final : public IScreenCapture {
 public:
     Window(MainLoop& loop, WindowOptions options = {});
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -54,7 +55,7 @@ public:
     void Raise();
 
     // The current frame, drawn afresh into the target and read back, RGBA.
-    TexturePtr Capture();
+    TexturePtr Capture() override;
     // Capture() written as PNG; false (logged) when it cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file);
 

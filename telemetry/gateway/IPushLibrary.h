@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Korvane::Gateway {
@@ -47,6 +48,11 @@ public:
     virtual void RemoveExternalUserId() = 0;
     virtual void SetSubscription(bool subscribed) = 0;
     virtual void ClearShownNotifications() = 0;
+    // Answers with the service's id of this device and its push token, both none while the device is not
+    // registered with the service.
+    virtual void IdsAvailable(
+        std::function<void(const std::optional<std::string>& pushUserId, const std::optional<std::string>& pushToken)>
+            onIds) = 0;
 };
 
 }  // namespace Korvane::Gateway

@@ -305,4 +305,14 @@ void PushLibraryRuntime::SetSubscription(bool subscribed) {
     Sync();
 }
 
+void PushLibraryRuntime::IdsAvailable(
+    std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> onIds) {
+    if (!onIds) return;
+    if (!Registered() || state.pushToken.empty()) {
+        onIds(std::nullopt, std::nullopt);
+        return;
+    }
+    onIds(state.pushUserId, state.pushToken);
+}
+
 }  // namespace Korvane::Gateway

@@ -68,6 +68,8 @@ public:
     void RemoveExternalUserId() override;
     void SetSubscription(bool subscribed) override;
     void ClearShownNotifications() override;
+    void IdsAvailable(std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> onIds)
+        override;
 
     bool Started() const { return started; }
     bool Registered() const { return !state.pushUserId.empty() && registeredThisRun; }

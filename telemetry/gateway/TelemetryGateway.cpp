@@ -118,6 +118,25 @@ std::string TelemetryGateway::InstrumentationKeyFor(const Interactor::Applicatio
     return {};
 }
 
+TextMap TelemetryGateway::DeviceProperties(const DeviceData& device) {
+    TextMap properties;
+    properties.Set("DeviceId", Entity::Telemetry::TelemetryDeviceId::Hash(device.deviceId));
+    properties.Set("DeviceModel", device.deviceModel);
+    properties.Set("OperatingSystem", device.operatingSystemFamily);
+    properties.Set("NetworkType", device.networkType);
+    properties.Set("BuildNumber", device.buildNumber);
+    properties.Set("Version", device.version);
+    properties.Set("ScreenResolution", std::to_string(device.screenWidth) + "," + std::to_string(device.screenHeight));
+    properties.Set("Language", device.language);
+    properties.Set("Platform", device.platform);
+    properties.Set("OS", device.operatingSystem);
+    properties.Set("OSVersion", ClientInfo::GetOSVersion(device.operatingSystem));
+    properties.Set("DeviceVersion", ClientInfo::GetDeviceVersion(device.deviceModel));
+    properties.Set("Graphics", device.graphics);
+    properties.Set("EngineVersion", device.engineVersion);
+    return properties;
+}
+
 void TelemetryGateway::Setup(const Interactor::ApplicationSettings& settings, Engine::IHttpClient& client,
                              const Engine::IClock& c, DeviceData device) {
     applicationSettings = &settings;
@@ -143,21 +162,7 @@ void TelemetryGateway::Setup(const Interactor::ApplicationSettings& settings, En
     context.Device.OperatingSystem = device.operatingSystemFamily;
     context.Device.Type = device.deviceType;
 
-    contextProperties.Set("DeviceId", hashedId);
-    contextProperties.Set("DeviceModel", device.deviceModel);
-    contextProperties.Set("OperatingSystem", device.operatingSystemFamily);
-    contextProperties.Set("NetworkType", device.networkType);
-    contextProperties.Set("BuildNumber", device.buildNumber);
-    contextProperties.Set("Version", device.version);
-    contextProperties.Set("ScreenResolution",
-                          std::to_string(device.screenWidth) + "," + std::to_string(device.screenHeight));
-    contextProperties.Set("Language", device.language);
-    contextProperties.Set("Platform", device.platform);
-    contextProperties.Set("OS", device.operatingSystem);
-    contextProperties.Set("OSVersion", ClientInfo::GetOSVersion(device.operatingSystem));
-    contextProperties.Set("DeviceVersion", ClientInfo::GetDeviceVersion(device.deviceModel));
-    contextProperties.Set("Graphics", device.graphics);
-    contextProperties.Set("EngineVersion", device.engineVersion);
+    contextProperties = DeviceProperties(device);
     for (auto& [key, value] : contextProperties.Entries()) value = Scrub(value);
     ready = true;
 }

@@ -80,6 +80,8 @@ public:
     void SetUserSession(const std::optional<std::string>& userId, const std::optional<std::string>& sessionId) override;
     void RegisterAdditionalContextProperty(const std::string& propertyName, const std::string& value) override;
 
+    // The fourteen device properties in order, the identifier as its keyed hash; texts not yet scrubbed.
+    static Entity::TelemetryModel::TextMap DeviceProperties(const DeviceData& device);
     // The instrumentation key of a server type (the empty text for a type the settings do not name).
     static std::string InstrumentationKeyFor(const Interactor::ApplicationSettings& settings, int serverType);
 

@@ -6,6 +6,8 @@
 #include "server/interactor/ApplicationSettings.h"
 #include "server/interactor/RegisterAccount.h"
 #include "telemetry/gateway/AttributionJournal.h"
+#include "telemetry/gateway/IPushLibrary.h"
+#include "telemetry/gateway/IPushNotificationsGateway.h"
 
 namespace Korvane::Interactor {
 namespace {
@@ -23,6 +25,10 @@ void SendEventsToAttribution::Inject(Engine::Resolver& resolve) {
     const auto* settings = resolve.TryGet<ApplicationSettings>();
     Setup(*bound, resolve.TryGet<RegisterAccount>(), settings ? settings->attributionAppToken : std::string(),
           settings ? settings->attributionEventTokens : std::vector<std::pair<std::string, std::string>>{});
+    if (auto* push = resolve.TryGet<Gateway::IPushLibrary>()) {
+        SetPushDeviceIds([push](auto answer) { push->IdsAvailable(std::move(answer)); });
+    }
+    SetPushSubscription(resolve.TryGet<Gateway::IPushNotificationsGateway>());
 }
 
 void SendEventsToAttribution::Setup(Gateway::IInstallAttribution& a, RegisterAccount* registration, std::string token,
@@ -36,6 +42,11 @@ void SendEventsToAttribution::Setup(Gateway::IInstallAttribution& a, RegisterAcc
 void SendEventsToAttribution::Initialize() {
     Setup();
     attribution->Start(&configuration);
+    if (pushSubscription) {
+        pushSubscription->OnSubscribed()
+            .Subscribe([this](const Engine::Unit&) { TryToSendPushTokenForUninstallTracking(); })
+            .AddTo(disposables);
+    }
     if (registerAccount) {
         registerAccount->OnRegistered().Subscribe([this](uint32_t) { Track("Registered"); }).AddTo(disposables);
     }

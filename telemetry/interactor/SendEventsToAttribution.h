@@ -12,6 +12,10 @@
 #include "engine/core/Resolver.h"
 #include "telemetry/gateway/IInstallAttribution.h"
 
+namespace Korvane::Gateway {
+class IPushNotificationsGateway;
+}
+
 namespace Korvane::Interactor {
 
 class RegisterAccount;
@@ -32,6 +36,8 @@ public:
     // The push subscription's side: where the device's ids come from. Its OnSubscribed signal calls
     // TryToSendPushTokenForUninstallTracking.
     void SetPushDeviceIds(AskDeviceIds ask) { askDeviceIds = std::move(ask); }
+    // The subscription whose OnSubscribed sends the push token again (listened to from Initialize on).
+    void SetPushSubscription(Gateway::IPushNotificationsGateway* gateway) { pushSubscription = gateway; }
 
     void Initialize() override;
     void Dispose() override;
@@ -65,6 +71,7 @@ private:
     std::vector<std::pair<std::string, std::string>> eventTokens;  // occasion -> token
     Gateway::IInstallAttribution::Configuration configuration;
     AskDeviceIds askDeviceIds;
+    Gateway::IPushNotificationsGateway* pushSubscription = nullptr;
     Engine::CompositeDisposable disposables;
 };
 

@@ -49,6 +49,11 @@ public:
         calls.push_back(value ? "subscription on" : "subscription off");
     }
     void ClearShownNotifications() override { calls.push_back("clear shown"); }
+    void IdsAvailable(std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> onIds)
+        override {
+        calls.push_back("ids");
+        if (onIds) onIds(pushToken ? std::optional<std::string>("push-user-1") : std::nullopt, pushToken);
+    }
 
     // The user's answer to the prompt: permission 2 (allowed), 1 (refused) or 0 (dismissed).
     void AnswerPrompt(Permission_ answer) {
@@ -70,6 +75,7 @@ public:
     std::map<std::string, std::string> tags;
     std::optional<std::string> externalUserId;
     std::vector<std::string> calls;
+    std::optional<std::string> pushToken;  // none: the device is not registered
 };
 
 }  // namespace TestSupport

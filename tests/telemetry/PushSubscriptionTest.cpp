@@ -6,7 +6,9 @@
 #include "server/gateway/UserServerGateway.h"
 #include "server/interactor/LoginUser.h"
 #include "telemetry/gateway/PushNotificationsServerGateway.h"
+#include "telemetry/interactor/SendEventsToAttribution.h"
 #include "telemetry/interactor/SetPushNotifications.h"
+#include "engine/core/Container.h"
 #include "tests/support/RestRig.h"
 #include "tests/support/FakePushLibrary.h"
 #include "tests/support/FakeUserGateway.h"
@@ -89,6 +91,30 @@ TEST_F(PushSubscriptionTest, StartsTheLibraryOnceWithItsAppIdAndNoPromptOrForegr
     EXPECT_EQ(library.settings.serviceUrl, "https://push.test/api/");
     EXPECT_FALSE(library.inFocusDisplaying);
     EXPECT_TRUE(library.handlers.opened && library.handlers.received);
+}
+
+TEST_F(PushSubscriptionTest, EachSubscriptionSendsThePushTokenToAttributionWhenTheDeviceHasOne) {
+    // As the app-wide container wires it: the ids come from the push library, the signal from the gateway.
+    Engine::Container container("attribution");
+    container.BindInstance<Engine::IClock>(rig.loop.Clock());
+    container.BindInstance<TestSupport::FakePushLibrary, Korvane::Gateway::IPushLibrary>(library);
+    container.BindInstance<Korvane::Gateway::PushNotificationsServerGateway, Korvane::Gateway::IPushNotificationsGateway>(
+        gateway);
+    container.BindSingle<Korvane::Interactor::SendEventsToAttribution>();
+    ASSERT_EQ(container.Build(), std::nullopt);
+    library.permission = Perm::Granted;
+
+    EXPECT_EQ(Subscribe(), std::vector<std::string>{"true"});
+    EXPECT_EQ(library.calls.back(), "ids");
+    EXPECT_TRUE(logs.Contains("[Attribution] Device not registered for push notifications. No push token found"));
+    EXPECT_FALSE(logs.Contains("Push token sent successfully"));
+
+    library.pushToken = "device-push-token-1";
+    EXPECT_EQ(Subscribe(), std::vector<std::string>{"true"});
+    EXPECT_TRUE(logs.Contains("[Attribution] Will set device token"));
+    EXPECT_TRUE(logs.Contains("[Attribution] Push token sent successfully"));
+    EXPECT_FALSE(logs.Contains("device-push-token-1")) << "the token is never logged";
+    container.Dispose();
 }
 
 struct GrantedCase {

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -318,6 +320,46 @@ TEST_F(HttpWireTest, IdentityServerIssuesAndRenewsTokensThroughFormRequests) {
     ASSERT_TRUE(again.response);
     EXPECT_EQ(again.response->statusCode, 400);
     EXPECT_EQ(json::parse(again.response->body)["error"], "invalid_grant");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HttpWireTest, UploadProgressFollowsTheBytesSentUntilTheWholeBodyIsOut) {
+    struct Case {
+        const char* name;
+        bool webRequest;
+        size_t bodyBytes;
+    };
+    const Case cases[] = {{"web request, 3 MiB", true, 3u << 20}, {"API request, small", false, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = server().BaseUrl() + "/echo/upload";
+        request.headers.Set("Content-Type", "application/octet-stream");
+        request.body.assign(c.bodyBytes, 'x');
+        Outcome out;
+        std::vector<double> seen;
+        auto done = [&out](const HttpRequest& r, const HttpResponse* response) {
+            out.done = true;
+            out.state = r.state;
+            if (response) out.response = *response;
+        };
+        auto live = c.webRequest ? client->SendWebRequest(std::move(request), done)
+                                 : client->Send(std::move(request), done);
+        EXPECT_EQ(live->bytesToSend, c.bodyBytes) << "known before the first byte goes";
+        EXPECT_EQ(live->UploadProgress(), 0.0);
+        ASSERT_TRUE(PumpUntil([&] {
+            if (seen.empty() || seen.back() != live->UploadProgress()) seen.push_back(live->UploadProgress());
+            return out.done;
+        }));
+        ASSERT_EQ(out.state, HttpRequestState::Finished);
+        EXPECT_EQ(live->bytesSent, c.bodyBytes);
+        EXPECT_EQ(live->UploadProgress(), 1.0);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/window/Keyboard.h"
 #include "engine/window/Window.h"
 #include "tests/engine/window/HeadlessWindow.h"
 #include "tests/support/SceneRig.h"
@@ -151,3 +152,46 @@ TEST_F(WindowInput, TheHeadlessScreenHasTheWindowSize) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(WindowInput, KeysAreHeldUntilReleasedAndGoDownOnlyInTheFrameTheyWerePressed) {
+    using Engine::Key;
+    using Engine::Keyboard;
+    Keyboard::ReleaseAll();
+    window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT));
+    window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LALT));
+    window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_b));
+    EXPECT_TRUE(Keyboard::IsHeld(Key::LeftShift));
+    EXPECT_TRUE(Keyboard::IsHeld(Key::LeftAlt));
+    EXPECT_TRUE(Keyboard::WentDown(Key::B));
+    EXPECT_FALSE(Keyboard::IsHeld(Key::Count));
+
+    loop.Frames(1);
+    EXPECT_TRUE(Keyboard::IsHeld(Key::B));
+    EXPECT_FALSE(Keyboard::WentDown(Key::B)) << "a held key goes down once";
+    window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_b, true));  // the system's key repeat
+    EXPECT_FALSE(Keyboard::WentDown(Key::B));
+
+    window->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_b));
+    EXPECT_FALSE(Keyboard::IsHeld(Key::B));
+    window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_b));
+    EXPECT_TRUE(Keyboard::WentDown(Key::B)) << "pressed again";
+
+    // Key-up events go to the window that has the focus: losing it lets every key go.
+    window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(Keyboard::IsHeld(Key::LeftShift));
+    EXPECT_FALSE(Keyboard::IsHeld(Key::LeftAlt));
+    EXPECT_FALSE(Keyboard::WentDown(Key::B));
+    window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+}
