@@ -70,3 +70,56 @@ TEST_F(UserReportWire, AScriptedFailureShowsTheErrorForTenSecondsAndDropsTheRepo
 }
 
 }  // namespace
+
+namespace {
+
+// The service's own checks, so that a client fault shows as a refusal rather than passing unnoticed.
+TEST_F(UserReportWire, TheServiceRefusesMalformedReportsAndUnknownProjects) {
+    const std::string png1x1 =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC";
+    auto report = [&](const std::string& project, const std::string& picture) {
+        return R"({"projectIdentifier":")" + project + R"(","summary":"s","dimensions":[],"fields":[],)"
+               R"("deviceMetadata":[],"events":[],"measures":[],"screenshots":[{"width":1,"height":1,"dataBase64":")" +
+               picture + R"("}],"thumbnail":null})";
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string body;
+        int status;
+        const char* reason;  // the refusal recorded, "" for none
+    };
+    const std::string reports = "/user-reports/api/projects/korvane/reports";
+    const Case cases[] = {
+        {"a well-formed report", reports, report("korvane", png1x1), 201, ""},
+        {"not JSON", reports, "{", 400, "body is not JSON"},
+        {"another project in the body", reports, report("other", png1x1), 400, "project does not match"},
+        {"a picture that is not a PNG", reports, report("korvane", "aGVsbG8gd29ybGQgaGVsbG8gd29ybGQ="), 400,
+         "screenshot is not a PNG"},
+        {"an unknown project", "/user-reports/api/projects/other/reports", report("other", png1x1), 404, ""},
+    };
+    size_t refusals = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::HttpRequest request;
+        request.method = Engine::HttpMethod::Post;
+        request.url = server().BaseUrl() + c.path;
+        request.headers.Set("Content-Type", "application/json");
+        request.body = c.body;
+        std::optional<int> status;
+        client->SendWebRequest(std::move(request), [&](const Engine::HttpRequest&, const Engine::HttpResponse* r) {
+            status = r ? r->statusCode : 0;
+        });
+        ASSERT_TRUE(PumpQuietly([&] { return status.has_value(); }));
+        EXPECT_EQ(*status, c.status);
+        const json refused = Received()["refused"];
+        if (*c.reason) {
+            ASSERT_EQ(refused.size(), ++refusals);
+            EXPECT_EQ(refused.back()["reason"], c.reason);
+        } else {
+            EXPECT_EQ(refused.size(), refusals);
+        }
+    }
+}
+
+}  // namespace
