@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "engine/device/SystemInfo.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -194,4 +197,27 @@ TEST_F(WindowInput, KeysAreHeldUntilReleasedAndGoDownOnlyInTheFrameTheyWerePress
     EXPECT_FALSE(Keyboard::IsHeld(Key::LeftAlt));
     EXPECT_FALSE(Keyboard::WentDown(Key::B));
     window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+}
+
+TEST(WindowRenderer, TheRendererNamesTheGraphicsDeviceAndHeadlessStaysSoftware) {
+    TestSupport::LoopRig rig;
+    Engine::SystemInfo::SetGraphicsDeviceName("Software");
+    {
+        auto headless = WindowTests::HeadlessWindow(rig.loop.Loop());
+        EXPECT_EQ(Engine::SystemInfo::Current().graphicsDeviceName, "Software");
+    }
+    Engine::WindowOptions options;
+    options.width = 200;
+    options.height = 300;
+    Engine::Window window(rig.loop.Loop(), options);  // a display of the dummy driver, when it has one
+    if (window.IsHeadless()) GTEST_SKIP() << "no display to open a window on";
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name) drivers.emplace_back(info.name);
+    }
+    EXPECT_NE(std::find(drivers.begin(), drivers.end(), Engine::SystemInfo::Current().graphicsDeviceName),
+              drivers.end())
+        << Engine::SystemInfo::Current().graphicsDeviceName << " is not one of SDL's renderers";
+    Engine::SystemInfo::SetGraphicsDeviceName("Software");
 }
