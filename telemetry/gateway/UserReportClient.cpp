@@ -88,7 +88,7 @@ void UserReportClient::Configure(const Configuration& c) {
 
 std::optional<std::string> UserReportClient::ProjectUrl(const std::string& path) const {
     std::string base = configuration.serviceUrl;
-    if (base.rfind("https://", 0) != 0 || configuration.projectIdentifier.empty()) return std::nullopt;
+    if (base.rfind("https://", 0) != 0) return std::nullopt;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/api/projects/" + Engine::HttpUrlEncoding::EncodeComponent(configuration.projectIdentifier) + "/" + path;
 }

@@ -330,4 +330,14 @@ TEST_F(TesterTools, ANonHttpsServiceAddressSendsNothingAndFailsTheReport) {
     EXPECT_EQ(logs.Count(Engine::LogType::Warning), 1u);
 }
 
+TEST_F(TesterTools, AReportWithoutAProjectIsStillShownAndSentWithAWarning) {
+    settings.userReportProject = "";
+    BuildOverlay();
+    CreateAndWait();
+    EXPECT_EQ(panel->State(), UserReportPanelState::ShowingForm);
+    EXPECT_TRUE(logs.Contains("The user report has no project identifier"));
+    panel->SubmitUserReport();
+    ASSERT_TRUE(http.FindPending("/projects//reports"));
+}
+
 }  // namespace
