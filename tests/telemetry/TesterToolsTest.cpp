@@ -340,4 +340,38 @@ TEST_F(TesterTools, AReportWithoutAProjectIsStillShownAndSentWithAWarning) {
     ASSERT_TRUE(http.FindPending("/projects//reports"));
 }
 
+TEST_F(TesterTools, ATesterReachesTheFormAndSendsItWithTaps) {
+    auto centre = [](const Engine::Component& c) {
+        const auto r = c.Object().GetRectTransform()->WorldRect();
+        return Engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    pointer.Click(centre(*panel->toolsButton));
+    EXPECT_FALSE(panel->toolsMenu->ActiveSelf()) << "hidden tools take no taps";
+
+    ContestTests::FakeToast toast;
+    Korvane::Delivery::Settings::EnableUserReports tester;  // as the settings page's switch does it
+    tester.showToast = &toast;
+    tester.EnableReports();
+    loop.Frames(1);
+    pointer.Click(centre(*panel->toolsButton));
+    ASSERT_TRUE(panel->toolsMenu->ActiveSelf());
+    loop.Frames(1);
+    pointer.Click(centre(*panel->UserReportButton));
+    loop.Frames(2);
+    ASSERT_EQ(panel->State(), UserReportPanelState::ShowingForm);
+    const Engine::Graphic* top = SceneRig::events.RaycastTop(centre(*panel->UserReportButton));
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(&top->Object(), &panel->UserReportButton->Object()) << "the form covers the report button";
+
+    Engine::Button* send = nullptr;
+    for (auto* button : panel->UserReportForm->Object().GetComponentsInChildren<Engine::Button>()) {
+        if (button->Object().Name() == "Send") send = button;
+    }
+    ASSERT_NE(send, nullptr);
+    pointer.Click(centre(*send));
+    loop.Frames(1);
+    EXPECT_EQ(panel->State(), UserReportPanelState::SubmittingForm);
+    EXPECT_TRUE(http.FindPending("/korvane/reports"));
+}
+
 }  // namespace
