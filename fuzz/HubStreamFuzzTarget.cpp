@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/net/HubConnection.h"
@@ -54,11 +55,21 @@ public:
         }
     }
 
+    // Every invocation is answered exactly once: by its completion, or by an error when it cannot be sent or
+    // the connection goes away first.
     void Invoke() {
-        if (invocations > 16) return;
-        ++invocations;
-        hub->Invoke("move", R"({"Move":1})", [this](const std::string& result) { received += result.size(); },
-                    [this](const std::string& error) { received += error.size(); });
+        if (answers.size() > 16) return;
+        const size_t index = answers.size();
+        answers.push_back(0);
+        hub->Invoke("move", R"({"Move":1})",
+                    [this, index](const std::string& result) {
+                        ++answers[index];
+                        received += result.size();
+                    },
+                    [this, index](const std::string& error) {
+                        ++answers[index];
+                        received += error.size();
+                    });
     }
 
     void Frame(const std::string& bytes, bool final) {
@@ -81,6 +92,7 @@ public:
         hub->StartClose();
         loop.Step(10);
         FuzzCheck::That(hub->State() == Engine::HubConnectionState::Closed, "a closed connection ends closed");
+        for (int count : answers) FuzzCheck::That(count == 1, "every invocation is answered exactly once");
     }
 
     TestSupport::TestLoop loop;
@@ -89,7 +101,7 @@ public:
     std::shared_ptr<Engine::HubConnection> hub;
     std::vector<Engine::Subscription> subscriptions;
     size_t opened = 0;
-    int invocations = 0;
+    std::vector<int> answers;
     size_t received = 0;
 };
 

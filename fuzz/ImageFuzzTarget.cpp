@@ -1,6 +1,9 @@
 #include "fuzz/ImageFuzzTarget.h"
 
 #include <algorithm>
+#include <vector>
+
+#include <zlib.h>
 
 #include "engine/media/ImageCodec.h"
 #include "engine/media/JpegCodec.h"
@@ -37,9 +40,26 @@ void PngRoundTrip(const Engine::DecodedPixels& pixels) {
                     "a picture written as PNG reads back unchanged");
 }
 
-}  // namespace
+// The same bytes with every complete chunk's checksum made right, so that mutations reach the decoding of the
+// chunks instead of stopping at the first checksum.
+std::vector<uint8_t> WithChunkChecksums(std::span<const uint8_t> data) {
+    std::vector<uint8_t> out(data.begin(), data.end());
+    size_t at = 8;
+    while (at + 12 <= out.size()) {
+        const uint32_t length = uint32_t(out[at]) << 24 | uint32_t(out[at + 1]) << 16 | uint32_t(out[at + 2]) << 8 | out[at + 3];
+        if (length > out.size() - at - 12) break;
+        const uLong crc = crc32(0L, out.data() + at + 4, static_cast<uInt>(length + 4));
+        uint8_t* sum = out.data() + at + 8 + length;
+        sum[0] = uint8_t(crc >> 24);
+        sum[1] = uint8_t(crc >> 16);
+        sum[2] = uint8_t(crc >> 8);
+        sum[3] = uint8_t(crc);
+        at += 12 + length;
+    }
+    return out;
+}
 
-void ImageFuzzTarget::RunPng(std::span<const uint8_t> data) {
+void Png(std::span<const uint8_t> data) {
     auto pixels = Engine::ImageCodec::DecodePixels(data, Limits);
     CheckPixels(pixels);
     if (Engine::ImageCodec::Sniff(data) == Engine::ImageFormat::Png) PngRoundTrip(pixels);
@@ -47,6 +67,13 @@ void ImageFuzzTarget::RunPng(std::span<const uint8_t> data) {
     FuzzCheck::That(static_cast<bool>(image) == (Engine::ImageCodec::Sniff(data) == Engine::ImageFormat::Png &&
                                                  static_cast<bool>(pixels)),
                     "the PNG decoder and the sniffing decoder agree");
+}
+
+}  // namespace
+
+void ImageFuzzTarget::RunPng(std::span<const uint8_t> data) {
+    Png(data);
+    if (Engine::ImageCodec::Sniff(data) == Engine::ImageFormat::Png) Png(WithChunkChecksums(data));
 }
 
 void ImageFuzzTarget::RunJpeg(std::span<const uint8_t> data) {
