@@ -8,13 +8,14 @@
 #include "fuzz/HubStreamFuzzTarget.h"
 #include "fuzz/ImageFuzzTarget.h"
 #include "fuzz/JsonFuzzTarget.h"
+#include "fuzz/PreferencesFuzzTarget.h"
 #include "fuzz/SettingsFuzzTarget.h"
 
 namespace Fuzz {
 namespace {
 
 // The names are those of the folders of seeds and kept inputs (fuzz/corpus/<name>, fuzz/regressions/<name>).
-constexpr std::array<FuzzTargets::Target, 8> Targets{{
+constexpr std::array<FuzzTargets::Target, 9> Targets{{
     {"hub_stream", &HubStreamFuzzTarget::Run},
     {"hub_protocol", &HubProtocolFuzzTarget::Run},
     {"hub_records", &HubRecordsFuzzTarget::Run},
@@ -23,6 +24,7 @@ constexpr std::array<FuzzTargets::Target, 8> Targets{{
     {"png", &ImageFuzzTarget::RunPng},
     {"jpeg", &ImageFuzzTarget::RunJpeg},
     {"settings", &SettingsFuzzTarget::Run},
+    {"preferences", &PreferencesFuzzTarget::Run},
 }};
 
 }  // namespace
