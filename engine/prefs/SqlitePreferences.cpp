@@ -243,11 +243,7 @@ bool SqlitePreferences::MoveAside(const std::string& reason) {
     return true;
 }
 
-bool SqlitePreferences::Write(std::string_view key, const PreferenceValue& value) {
-    if (mode != Mode::ReadWrite) {
-        cache.insert_or_assign(std::string(key), value);
-        return false;
-    }
+int SqlitePreferences::Upsert(std::string_view key, const PreferenceValue& value) {
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
     sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -261,9 +257,49 @@ bool SqlitePreferences::Write(std::string_view key, const PreferenceValue& value
         sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         sqlite3_bind_null(upsert, 4);
     }
-    bool stored = sqlite3_step(upsert) == SQLITE_DONE;
-    if (!stored) ClassLog.Error(std::string("cannot store a value: ") + sqlite3_errmsg(db));
+    const int rc = sqlite3_step(upsert);
     sqlite3_reset(upsert);
+    return rc;
+}
+
+bool SqlitePreferences::Repair(int code) {
+    if (!IsCorrupt(code)) return false;
+    // The damage showed only now, on a write, although the store read: it is moved aside as an unreadable one
+    // is when it opens, and what it gave is carried over into the new store, so that neither this run nor the
+    // next loses a value or every later write fails the same way.
+    auto values = std::move(cache);
+    const std::string reason = sqlite3_errmsg(db);
+    // The damaged file goes aside exactly as it is, without its journal folded in.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    mode = Mode::MemoryOnly;
+    cache = values;
+    if (!MoveAside(reason)) return false;
+    if (OpenWithRetry(Access::ReadWrite) != SQLITE_OK) {
+        ClassLog.Error("cannot start a new store (" + lastError + "); values live in memory only");
+        cache = values;
+        return false;
+    }
+    mode = Mode::ReadWrite;
+    cache.clear();
+    for (const auto& [key, value] : values) {
+        if (Upsert(key, value) == SQLITE_DONE) cache.insert_or_assign(key, value);
+    }
+    return true;
+}
+
+bool SqlitePreferences::Write(std::string_view key, const PreferenceValue& value) {
+    if (mode != Mode::ReadWrite) {
+        cache.insert_or_assign(std::string(key), value);
+        return false;
+    }
+    int rc = Upsert(key, value);
+    if (rc != SQLITE_DONE && Repair(rc)) rc = Upsert(key, value);
+    if (mode != Mode::ReadWrite) {
+        cache.insert_or_assign(std::string(key), value);
+        return false;
+    }
+    const bool stored = rc == SQLITE_DONE;
+    if (!stored) ClassLog.Error(std::string("cannot store a value: ") + sqlite3_errmsg(db));
     if (stored) cache.insert_or_assign(std::string(key), value);
     return stored;
 }
@@ -293,11 +329,21 @@ bool SqlitePreferences::DeleteKey(std::string_view key) {
         if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
         return false;
     }
-    sqlite3_reset(remove);
-    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bool removed = sqlite3_step(remove) == SQLITE_DONE;
+    auto step = [&] {
+        sqlite3_reset(remove);
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(remove);
+        sqlite3_reset(remove);
+        return rc;
+    };
+    int rc = step();
+    if (rc != SQLITE_DONE && Repair(rc)) rc = step();
+    if (mode != Mode::ReadWrite) {
+        if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
+        return false;
+    }
+    bool removed = rc == SQLITE_DONE;
     if (!removed) ClassLog.Error(std::string("cannot delete a value: ") + sqlite3_errmsg(db));
-    sqlite3_reset(remove);
     if (removed) {
         if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
     }
@@ -309,7 +355,13 @@ bool SqlitePreferences::DeleteAll() {
         cache.clear();
         return false;
     }
-    if (Exec("DELETE FROM prefs;") != SQLITE_OK) {
+    int rc = Exec("DELETE FROM prefs;");
+    if (rc != SQLITE_OK && Repair(rc)) rc = Exec("DELETE FROM prefs;");
+    if (mode != Mode::ReadWrite) {
+        cache.clear();
+        return false;
+    }
+    if (rc != SQLITE_OK) {
         ClassLog.Error("cannot delete the values: " + lastError);
         return false;
     }

@@ -18,10 +18,11 @@ namespace Engine {
 // cached in memory for reads, and the cache only takes a change the file took.
 //
 // Opening never destroys committed data. Only a file SQLite calls corrupt or not a database is moved aside, with
-// its -wal and -shm files, under a name no earlier move used, and a new empty store is started. A store that is
-// busy or locked by another process is waited for and retried; when it stays locked, or it cannot be written
-// (read-only file, unwritable folder), the file is left as it is, read when it can be, and the values of this
-// run live in memory only: changes then return false.
+// its -wal and -shm files, under a name no earlier move used, and a new empty store is started; a store whose
+// damage shows only on a later write is moved aside the same way, and the new store takes the values it gave. A
+// store that is busy or locked by another process is waited for and retried; when it stays locked, or it cannot
+// be written (read-only file, unwritable folder), the file is left as it is, read when it can be, and the values
+// of this run live in memory only: changes then return false.
 class SqlitePreferences final : public IPreferences {
 public:
     enum class Mode {
@@ -65,6 +66,11 @@ private:
     bool MoveAside(const std::string& reason);
     bool OpenReadOnly();
     bool Write(std::string_view key, const PreferenceValue& value);
+    // One insert or update of the open store; SQLite's result code.
+    int Upsert(std::string_view key, const PreferenceValue& value);
+    // After a change failed with `code`: when the store is damaged, moves it aside and starts a new one holding
+    // every value this run knows; true when a writable store is open again.
+    bool Repair(int code);
     int Exec(const char* sql);
 
     std::filesystem::path file;

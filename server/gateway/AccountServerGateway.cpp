@@ -60,12 +60,19 @@ void AccountServerGateway::Login(const std::string& deviceId, const std::string&
                 return;
             }
             if (response->statusCode >= 300) {
-                ClassLog.Error(CodeAndReason(*response));
                 auto object = Engine::Json::ReadFlatTextObject(response->body);
                 auto description = object ? object->find("error_description") : decltype(object->end()){};
+                const bool unknownDevice = object && description != object->end() &&
+                                           description->second.find("invalid_username_or_password") != std::string::npos;
+                if (unknownDevice) {
+                    // A new device has no account yet: this refusal is the ordinary way to registration.
+                    ClassLog.Info(CodeAndReason(*response) + " (no account for this device yet)");
+                } else {
+                    ClassLog.Error(CodeAndReason(*response));
+                }
                 if (!object || description == object->end()) {
                     fail(CodeAndReason(*response));
-                } else if (description->second.find("invalid_username_or_password") != std::string::npos) {
+                } else if (unknownDevice) {
                     fail(std::string("Your password was incorrect. Please try again."));
                 } else {
                     fail(description->second);

@@ -88,6 +88,34 @@ TEST_F(AccountGatewayTest, PasswordGrantAnswers) {
     }
 }
 
+// A new device's refusal is the ordinary way to registration and stays below error level; every other refusal
+// of the grant is logged as an error with its code and reason.
+TEST_F(AccountGatewayTest, OnlyTheUnknownDeviceRefusalIsLoggedBelowErrorLevel) {
+    struct Case {
+        int status;
+        std::string body;
+        size_t errors;
+    } cases[] = {
+        {400, R"({"error":"invalid_grant","error_description":"invalid_username_or_password"})", 0},
+        {400, R"({"error":"invalid_grant","error_description":"account locked"})", 1},
+        {400, R"({"error":"invalid_request"})", 1},
+        {500, "<html>invalid_username_or_password</html>", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        RestRig fresh;
+        TestSupport::LogCapture captured;
+        AccountServerGateway g;
+        g.Setup(fresh.api, fresh.settings);
+        Outcome o;
+        g.Login("device-1", "", o.Success(), o.Failure());
+        fresh.http.Respond(0, c.status, c.body);
+        EXPECT_EQ(o.failures, 1);
+        EXPECT_EQ(captured.Count(Engine::LogType::Error), c.errors);
+        EXPECT_TRUE(captured.Contains(std::to_string(c.status) + (c.status == 400 ? " Bad Request" : " Internal Server Error")));
+    }
+}
+
 TEST_F(AccountGatewayTest, RegistrationSendsTheDeviceAccountBody) {
     gateway.Register("device-9", "pw", "Ann", true, 4, nullptr, "friend", 9, {}, {});
     const auto& request = rig.http.Last();

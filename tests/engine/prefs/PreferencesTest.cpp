@@ -353,6 +353,40 @@ TEST(Preferences, CorruptStoresMovedAsideInOneSecondKeepEveryFileAndItsLog) {
     EXPECT_TRUE(log.Contains("moved aside to"));
 }
 
+// A damaged store that still reads: SQLite finds the damage only when a value is written. The store is moved
+// aside as an unreadable one is, and the new store holds what the old one gave and the value being written, in
+// this run and the next (a file a fuzzer made, kept with the fuzz targets' findings).
+TEST(Preferences, DamageFoundOnAWriteMovesTheStoreAsideAndKeepsItsValues) {
+    TestSupport::LogCapture log;
+    TestSupport::TempFolder dir;
+    auto file = dir.Path() / "p.db";
+    WriteAll(file, ReadAll(fs::path(KORVANE_SOURCE_DIR) / "fuzz/regressions/preferences/damage-found-on-write"));
+    {
+        SqlitePreferences p(file, 0ms);
+        ASSERT_EQ(p.CurrentMode(), SqlitePreferences::Mode::ReadWrite);
+        // What the damaged store still gives.
+        EXPECT_TRUE(p.HasKey("a"));
+        EXPECT_TRUE(p.HasKey("b"));
+        EXPECT_TRUE(p.SetString("RefreshToken", "kept"));
+        EXPECT_EQ(p.GetString("RefreshToken"), "kept");
+        EXPECT_TRUE(p.SetInt("n", 3));
+        EXPECT_TRUE(p.DeleteKey("n"));
+        EXPECT_EQ(p.CurrentMode(), SqlitePreferences::Mode::ReadWrite);
+    }
+    EXPECT_TRUE(log.Contains("moved aside"));
+    SqlitePreferences reopened(file, 0ms);
+    EXPECT_EQ(reopened.CurrentMode(), SqlitePreferences::Mode::ReadWrite);
+    EXPECT_EQ(reopened.GetString("RefreshToken"), "kept");
+    EXPECT_TRUE(reopened.HasKey("a"));
+    EXPECT_TRUE(reopened.HasKey("b"));
+    EXPECT_FALSE(reopened.HasKey("n"));
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir.Path())) {
+        aside += e.path().filename().string().find("unreadable") != std::string::npos;
+    }
+    EXPECT_GE(aside, 1);
+}
+
 TEST(Preferences, AFailedWriteIsReportedAndMemoryStaysEqualToTheDisk) {
     TestSupport::LogCapture log;
     TestSupport::TempFolder dir;
