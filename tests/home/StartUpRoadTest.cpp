@@ -23,7 +23,9 @@ using Korvane::Gateway::TokenStore;
 
 class StartUpRoadTest : public StartUpRig {
 protected:
-    bool ReachesDashboard() { return PumpUntil([] { return Reached("DashboardView"); }); }
+    // A signed-in player moves on: to the push-permission screen on a device never asked about it, else to the
+    // dashboard.
+    bool ReachesDashboard() { return PumpUntil([] { return Reached("DashboardView") || Reached("PushNotificationsView"); }); }
     SplashView* Splash() { return ViewAs<SplashView>("SplashView"); }
     NoticeView* Notice() { return ViewAs<NoticeView>("NoticeView"); }
     // The next automatic sign-in must renew the access token with the refresh-token grant.
@@ -46,7 +48,21 @@ TEST_F(StartUpRoadTest, AFreshFolderFetchesTheConfigurationSignsInByIdentifierAn
     EXPECT_FALSE(dashboardShownAtSignal[0]) << "the signal comes before the dashboard shows";
     EXPECT_TRUE(Splash()->IsAnimatingOut());
     EXPECT_FALSE(Shown("SplashView"));
+    EXPECT_TRUE(Shown("PushNotificationsView")) << "never asked: the push-permission screen comes first";
+    EXPECT_FALSE(Shown("DashboardView"));
     EXPECT_EQ(logs.Count(Engine::LogType::Exception), 0u) << logs.AllText();
+}
+
+TEST_F(StartUpRoadTest, ADeviceAskedAboutPushGoesStraightToTheDashboardAndCountsTheSignInDown) {
+    server.Post("/identity", {{"autoRegister", true}});
+    StoreBeforeStart({{"AskedPush", "1"}});
+    Start();
+    ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
+    EXPECT_FALSE(Shown("PushNotificationsView"));
+    EXPECT_EQ(dashboardShownAtSignal.size(), 1u);
+    Stop();
+    Engine::SqlitePreferences preferences(Engine::SqlitePreferences::DefaultPath());
+    EXPECT_EQ(preferences.GetInt("loginCount", 0), -1) << "one sign-in fewer before the screen is due again";
 }
 
 TEST_F(StartUpRoadTest, TheNextRunSignsInWithTheStoredTokenAndAnotherVersionWipesIt) {
@@ -200,7 +216,7 @@ TEST_F(StartUpRoadTest, OnlyAClientOlderThanTheAllowedVersionSeesTheUpdateNotice
         server.Reset();
         server.Post("/clientinfo", {{"minimumVersion", c.minimum}});
         Start();
-        ASSERT_TRUE(PumpUntil([] { return Reached("NoticeView") || Reached("DashboardView"); })) << logs.AllText();
+        ASSERT_TRUE(PumpUntil([] { return Reached("NoticeView") || Reached("DashboardView") || Reached("PushNotificationsView"); })) << logs.AllText();
         EXPECT_EQ(Shown("NoticeView"), c.update);
         if (c.update) {
             loop.Step(1);
