@@ -92,6 +92,25 @@ TEST_F(StartUpRoadTest, TheNextRunSignsInWithTheStoredTokenAndAnotherVersionWipe
     EXPECT_EQ(Grants(), (std::vector<std::string>{"password", "refresh_token", "password"}));
 }
 
+TEST_F(StartUpRoadTest, ASignInThatResumesAContestLeavesTheSplashWithoutGoingOnToTheDashboard) {
+    server.Post("/identity", {{"autoRegister", true}});
+    // The app was closed in a private contest's lobby countdown.
+    const nlohmann::json lobby = {{"Id", "5b0c9f0e-3c1d-4c43-9a4e-2f1f7d1c9a01"},
+                                  {"TenantId", "harbour"},
+                                  {"LobbyInfo", {{"Id", "0d5e1a57-8c1b-4b7e-9f34-6a0f1c2b3d45"}, {"DurationInSeconds", 600}}},
+                                  {"Date", "2026-12-26T12:10:00Z"}};
+    StoreBeforeStart({{"AskedPush", "1"}, {"lobbyDataForRecover", lobby.dump()}});
+    Start();
+    ASSERT_TRUE(PumpUntil([this] { return logs.Contains("Will try to recover as it was in countdown"); }))
+        << logs.AllText();
+    EXPECT_TRUE(logs.Contains("Resuming a contest; the dashboard is not shown")) << logs.AllText();
+    EXPECT_EQ(dashboardShownAtSignal.size(), 1u) << "the signal still fires";
+    Settle();
+    loop.Step(2);
+    EXPECT_FALSE(Reached("DashboardView"));
+    EXPECT_FALSE(Reached("PushNotificationsView"));
+}
+
 TEST_F(StartUpRoadTest, ARefusedRefreshTokenFallsThroughToTheDeviceIdentifier) {
     server.Post("/identity", {{"autoRegister", true}});
     StoreBeforeStart({{TokenStore::RefreshTokenKey, "refused-refresh-token"}, {"LastVersion", SplashView::AppVersion()}});
