@@ -189,5 +189,27 @@ TEST_F(PrivateContestPageTest, OneTapOnUnsubscribeAsksOnceAndAConfirmationRemove
     EXPECT_EQ(questions.size(), 1u);
 }
 
+TEST_F(PrivateContestPageTest, ACodeWhoseReplyHoldsTheContestJoinsItUnderItsTenantAndLoadsTheContestScene) {
+    JoinPrivateContestView& page = OpenDashboard();
+    AddContest("LIVE", {{"status", "Lobby opened"}});
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!page.joinGamePopup) return false;
+        page.ShowJoinGamePopup();
+        page.entryCodeInput->SetText("live");
+        page.joinNowButton->Press();
+        return true;
+    }));
+    ASSERT_TRUE(PumpUntil([this] { return Count("PG-JoinedPrivateGame") == 1; })) << logs.AllText();
+    EXPECT_EQ(App().Get<Korvane::Gateway::ApiCaller>().GetCurrentTenantId(), "harbour");
+    EXPECT_TRUE(page.spinner->IsSpinning()) << "the popup waits with its spinner while the scene loads";
+    ASSERT_TRUE(PumpUntil([this] {
+        for (const Engine::Scene* scene : scenes.LoadedScenes()) {
+            if (scene->Name() == "Game") return true;
+        }
+        return false;
+    })) << logs.AllText();
+    EXPECT_TRUE(server.Get("/private/subscriptions")["subscriptions"].size() == 1u);
+}
+
 }  // namespace
 }  // namespace HomeTests

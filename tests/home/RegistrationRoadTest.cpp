@@ -136,6 +136,13 @@ TEST_F(RegistrationRoadTest, RegistersWithTheChosenColourSignsInTwiceAndLeavesFo
     Settle();
     EXPECT_EQ(Grants(), (std::vector<std::string>{"password", "password", "password"}));
     EXPECT_EQ(dashboardShownAtSignal.size() - signalsBefore, 2u) << "one signal per sign-in";
+    size_t uploads = 0;
+    const auto puts = server.Get("/requests?method=PUT&pathPrefix=/identity-service/api/User/register/");
+    for (const auto& request : puts["requests"]) {
+        const std::string path = request.value("path", "");
+        if (path.size() > 14 && path.rfind("/profile-image") == path.size() - 14) ++uploads;
+    }
+    EXPECT_EQ(uploads, 2u) << "the avatar is uploaded after each sign-in";
     EXPECT_TRUE(view.IsRegistered());
     EXPECT_TRUE(view.IsAnimatingOut());
     EXPECT_EQ(Count("SU-AccountCreated"), 1u);
