@@ -19,7 +19,10 @@
 #include "home/delivery/DesignateView.h"
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
+#include "scenes/PrivateContestScreens.h"
 #include "scenes/PushNotificationsScreen.h"
+#include "scenes/RegistrationScreen.h"
+#include "telemetry/delivery/PushNotificationsView.h"
 #include "scenes/SceneLayout.h"
 
 namespace Korvane::Scenes {
@@ -157,11 +160,13 @@ Delivery::Views::SplashView& BuildSplash(Engine::Scene& scene, const UIStoryboar
 }
 
 // Until the dashboard's own screen joins the scene, a plain screen stands in its place under its name, so that
-// the entry screens have somewhere to go.
-void BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfigurationPtr& configuration) {
+// the entry screens have somewhere to go; it shows the contests page's private contests.
+void BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfigurationPtr& configuration,
+                           DashboardScene::Objects& objects) {
     ViewScaffold<Delivery::Views::UIView> scaffold(scene.CreateRoot("DashboardView"), configuration, 1);
-    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 0.5f}, {900, 200}), "DASHBOARD", L::TitleSize + 20,
+    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 1}, {900, 200}, {0, -40}), "DASHBOARD", L::TitleSize + 20,
                L::Paper, true);
+    objects.privateGameFactory = PrivateContestScreens::Build(scaffold.Content()).factory;
 }
 
 }  // namespace
@@ -176,9 +181,10 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     router.GetView().segueToDashboard = &AddSegue(router.Object(), "SegueToDashboard", "DashboardView");
 
     auto& notice = BuildNotice(scene, configuration);
-    BuildSplash(scene, configuration, notice);
-    PushNotificationsScreen::Build(scene);
-    BuildDashboardStandIn(scene, configuration);
+    auto& splash = BuildSplash(scene, configuration, notice);
+    splash.pushNotificationsView = &PushNotificationsScreen::Build(scene);
+    RegistrationScreen::Build(scene, ScenePath);
+    BuildDashboardStandIn(scene, configuration, objects);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

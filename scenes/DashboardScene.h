@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "engine/scene/Scene.h"
+#include "home/delivery/PrivateGameDisplayer.h"
 
 namespace Korvane::Delivery::Views {
 class BackgroundHandsView;
@@ -14,6 +17,7 @@ public:
     // The scene's objects its container hands out.
     struct Objects {
         Delivery::Views::BackgroundHandsView* backgroundHands = nullptr;
+        std::shared_ptr<Delivery::Dashboard::PrivateGameDisplayer::Factory> privateGameFactory;
     };
     static Objects Build(Engine::Scene& scene);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "app/installers/BindingRow.h"
@@ -6,6 +7,7 @@
 #include "frame/delivery/installers/Installer.h"
 #include "contest/gateway/PublicGamesGateway.h"
 #include "home/delivery/IShowBackgroundHands.h"
+#include "home/delivery/PrivateGameDisplayer.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 #include "telemetry/interactor/TrackDashboardEvents.h"
 
@@ -19,6 +21,7 @@ class DashboardInstaller final : public MonoInstaller {
 public:
     // Editor fields: the scene's objects that its container hands out.
     Views::IShowBackgroundHands* backgroundHandsView = nullptr;
+    std::shared_ptr<Dashboard::PrivateGameDisplayer::Factory> privateGameDisplayerFactory;
 
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
@@ -33,8 +36,18 @@ public:
             Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView
             Pending("CellLeaderboard.Pool"),  // copies of the cellLeaderboard template
             Pending("CellCustomLeaderboard.Factory"),  // copies of customLeaderboard
-            Pending("PrivateGameDisplayer.Factory"),   // copies of the private contest card template
+            FactoryRow(),  // copies of the private contest card template
         };
+    }
+
+private:
+    BindingRow FactoryRow() {
+        BindingRow row = Instance<Dashboard::PrivateGameDisplayer::Factory>(privateGameDisplayerFactory.get(),
+                                                                           "DashboardInstaller");
+        // A nested class: its short name would lose the card it makes.
+        row.name = "PrivateGameDisplayer.Factory";
+        row.boundType = row.name;
+        return row;
     }
 };
 

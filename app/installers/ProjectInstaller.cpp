@@ -18,7 +18,11 @@
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "frame/interactor/IPlayAudio.h"
 #include "home/gateway/LastWinnerGateway.h"
+#include "home/interactor/CachePrivateTenantHistory.h"
+#include "home/interactor/JoinPrivateGame.h"
 #include "home/interactor/RetrieveLastWinner.h"
+#include "home/interactor/RetrieveSubscribedPrivateGames.h"
+#include "home/interactor/SubscribeToPrivateGame.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/GameStatusServiceGateway.h"
@@ -71,7 +75,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
     // Single<Class, Interfaces...>() in its place; never move a row. The comment names the interfaces.
     return {
         Single<Interactor::AutoJoinLobbyWhenOpenedFromNotification>(),
-        Pending("RetrieveSubscribedPrivateGames"),
+        Single<Interactor::Communication::RetrieveSubscribedPrivateGames>(),
         Single<Interactor::Game::DetectPrematureMatchResolved>(),
         Single<Interactor::Tracking::ReportEventRebootSafe, Interactor::Tracking::IReportEventRebootSafe>(),
         Single<Interactor::SendReportOnNoConnectionWithHubsDetected>(),
@@ -97,12 +101,12 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::MobileNotifications::SchedulePushNotification>(),
         Pending("CreateNotificationToRememberPrizeDetails"),
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
-        Pending("CachePrivateTenantHistory"),
+        Single<Interactor::Game::CachePrivateTenantHistory>(),
         Pending("RefreshPrivateContestPrizes"),
         Single<Interactor::SetPublicTenantIdOnAppStartedOrDashboardLoaded>(),
-        Pending("JoinPrivateGame"),
-        Pending("SubscribeToPrivateGame"),
         Single<Interactor::SendEventUserReport>(),
+        Single<Interactor::Game::JoinPrivateGame>(),
+        Single<Interactor::Game::SubscribeToPrivateGame>(),
         Pending("CachePreviousWeekWall"),
         Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),

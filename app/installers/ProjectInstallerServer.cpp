@@ -1,5 +1,6 @@
 #include "app/installers/ProjectInstallerServer.h"
 
+#include "home/gateway/PrivateGamesServerGateway.h"
 #include "server/gateway/AccountServerGateway.h"
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
@@ -25,7 +26,7 @@ std::vector<BindingRow> ProjectInstallerServer::Rows() {
         Single<Gateway::AccountSettingsServerGateway, Gateway::IAccountSettingsGateway>(),
         Single<Gateway::AccountServerGateway, Gateway::IAccountGateway>(),
         Single<Gateway::UserServerGateway, Gateway::IUserGateway, Gateway::IPlayerNameSource>(),
-        Pending("PrivateGamesServerGateway"),         // IPrivateGamesServerGateway
+        Single<Gateway::PrivateGamesServerGateway, Gateway::IPrivateGamesServerGateway>(),
     };
 }
 

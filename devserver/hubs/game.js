@@ -454,6 +454,10 @@ module.exports = function register(hubs, ctx) {
         if (!contest) {
           contest = putContest(makeContest({ gameId, lobbyId: member(arg, 'LobbyId'), autoStart: true, bots: 1 }));
         }
+        // A private contest is played under its own tenant only (the connection's "tenant" query).
+        if (contest.config.tenantId && conn.query.tenant !== contest.config.tenantId) {
+          return reply(0, `Contest ${contest.id} is not played under tenant ${conn.query.tenant}`);
+        }
         const playerId = lower(member(arg, 'PlayerId'));
         let m = contest.members.get(playerId);
         if (!m) {

@@ -49,6 +49,7 @@ class HubConnection {
       open: this.open,
       handshakeDone: this.handshakeDone,
       query: this.query,
+      tenant: this.query ? this.query.tenant : undefined,
       headers: this.headers,
       sent: this.sent,
     };

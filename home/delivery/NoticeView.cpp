@@ -1,6 +1,8 @@
 #include "home/delivery/NoticeView.h"
 
+#include "engine/core/Resolver.h"
 #include "engine/core/TaggedLog.h"
+#include "engine/device/IWebAddressOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frame/delivery/views/UISegue.h"
@@ -9,6 +11,18 @@ namespace Korvane::Delivery::Views {
 
 namespace {
 constexpr Engine::TaggedLog ClassLog{"NoticeView"};
+}
+
+void NoticeView::Inject(Engine::Resolver& resolve) {
+    Engine::IWebAddressOpener* opener = resolve.TryGet<Engine::IWebAddressOpener>();
+    if (openWebAddress || opener == nullptr) return;
+    openWebAddress = [opener](const std::string& address) {
+        if (address.rfind("https://", 0) != 0) {
+            ClassLog.Warning("The store page is not an https address; nothing opens");
+            return;
+        }
+        opener->Open(address);
+    };
 }
 
 void NoticeView::Awake() {

@@ -32,9 +32,11 @@ public:
     Engine::Button* button = nullptr;
     UISegue* segueToSplash = nullptr;
     std::string storeLink;
-    // Opens a web address outside the app (the store page); none leaves the press without effect.
+    // Opens a web address outside the app (the store page); by default the platform's opener, for https
+    // addresses only; none leaves the press without effect.
     std::function<void(const std::string&)> openWebAddress;
 
+    void Inject(Engine::Resolver& resolve) override;
     void ViewWillAppear(UIView* sourceView) override;
     void ShowMaintenanceMode();
     void ShowUpdate();

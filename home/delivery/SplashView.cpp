@@ -23,6 +23,7 @@
 #include "server/gateway/IAvatarGateway.h"
 #include "server/gateway/ICheckConnectionGateway.h"
 #include "server/interactor/GetServerConfig.h"
+#include "server/interactor/IRecoverLobbyOrGameState.h"
 #include "server/interactor/LoadDashboard.h"
 #include "server/interactor/LoginUser.h"
 #include "server/interactor/ServerConfig.h"
@@ -51,6 +52,7 @@ void SplashView::Inject(Engine::Resolver& resolve) {
     found.accountGateway = &resolve.Get<Gateway::IAccountGateway>();
     found.showDialog = &resolve.Get<Interactor::IShowDialog>();
     found.deviceIdentifier = resolve.TryGet<Engine::DeviceIdentifier>();
+    found.recovery = resolve.TryGet<Interactor::IRecoverLobbyOrGameState>();
     Setup(found);
 }
 
@@ -170,11 +172,12 @@ void SplashView::OnAutoLoginFailed(const std::optional<std::string>& error) {
     }));
 }
 
-std::string SplashView::DeviceId() const {
-    // An identifier that could not be stored lasts for this run only: an account bound to it would be lost.
-    if (c.deviceIdentifier == nullptr || !c.deviceIdentifier->IsStored()) return UnsupportedDeviceId;
-    return c.deviceIdentifier->Value();
+std::string SplashView::UsableDeviceId(const Engine::DeviceIdentifier* identifier) {
+    if (identifier == nullptr || !identifier->IsStored()) return UnsupportedDeviceId;
+    return identifier->Value();
 }
+
+std::string SplashView::DeviceId() const { return UsableDeviceId(c.deviceIdentifier); }
 
 void SplashView::TryToRegenerateLogin() {
     ClassLog.Info("Will try to regenerate login");
@@ -201,6 +204,11 @@ void SplashView::ShowNextViewAfterAutoLogin() {
     if (spinner) spinner->HideSpinner();
     c.loadDashboard->EventLoaded();
     isAnimatingOut = true;
+    if (c.recovery && c.recovery->CameFromRecovery()) {
+        // The sign-in resumed a contest, whose scene is on its way: going on to the dashboard would race it.
+        ClassLog.Info("Resuming a contest; the dashboard is not shown");
+        return;
+    }
     if (pushNotificationsView && pushNotificationsView->ShouldShowView()) {
         if (segueToNotification) segueToNotification->Perform();
         return;

@@ -24,6 +24,7 @@ class ICheckConnectionGateway;
 }  // namespace Korvane::Gateway
 namespace Korvane::Interactor {
 class GetServerConfig;
+class IRecoverLobbyOrGameState;
 class IShowDialog;
 class IShowToast;
 class LoadDashboard;
@@ -78,6 +79,8 @@ public:
         Interactor::IShowDialog* showDialog = nullptr;
         // The device's identifier; none (or one that could not be stored) counts as unsupported.
         const Engine::DeviceIdentifier* deviceIdentifier = nullptr;
+        // A sign-in that resumes a contest loads the contest scene itself; none never does.
+        const Interactor::IRecoverLobbyOrGameState* recovery = nullptr;
     };
     void Setup(const Collaborators& collaborators);
 
@@ -105,6 +108,9 @@ public:
     bool IsAnimatingOut() const { return isAnimatingOut; }
     // The app's version text, as the build reports it.
     static std::string AppVersion();
+    // The identifier an account may be bound to: UnsupportedDeviceId for none or one that could not be stored
+    // (it would last this run only, and the account with it).
+    static std::string UsableDeviceId(const Engine::DeviceIdentifier* identifier);
 
 protected:
     void Awake() override;

@@ -96,9 +96,11 @@ TEST(ColorSheet, PaletteAndWhiteForOtherValues) {
     EXPECT_EQ(ColorSheet::GetColor(static_cast<SheetColor>(7)), Engine::Color::White());
 }
 
-TEST(AppConfig, StoreLinkCarriesThePackageId) {
+TEST(AppConfig, StoreLinkIsTheDownloadPageElseTheStoreLinkWithThePackageId) {
     AppConfig config;
+    EXPECT_EQ(config.StoreLink(), "https://korvane.app/download");
     config.packageId = "app.example";
+    config.downloadPage.clear();
     EXPECT_EQ(config.StoreLink(), "market://details?id=app.example");
 }
 

@@ -114,6 +114,7 @@ TEST_F(SplashLeavesOnceTest, ThePushScreenIsShownOnlyWhenDueAndASkippedOneCounts
 
 TEST_F(SplashLeavesOnceTest, TheRouterSendsASignedInPlayerToTheDashboardAfterTheSignalAndNobodyElse) {
     server.Post("/identity", {{"autoRegister", true}});
+    StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
     Start();
     ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
     EXPECT_EQ(dashboardShownAtSignal, std::vector<bool>{false});

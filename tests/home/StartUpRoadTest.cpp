@@ -23,7 +23,9 @@ using Korvane::Gateway::TokenStore;
 
 class StartUpRoadTest : public StartUpRig {
 protected:
-    bool ReachesDashboard() { return PumpUntil([] { return Reached("DashboardView"); }); }
+    // A signed-in player moves on: to the push-permission screen on a device never asked about it, else to the
+    // dashboard.
+    bool ReachesDashboard() { return PumpUntil([] { return Reached("DashboardView") || Reached("PushNotificationsView"); }); }
     SplashView* Splash() { return ViewAs<SplashView>("SplashView"); }
     NoticeView* Notice() { return ViewAs<NoticeView>("NoticeView"); }
     // The next automatic sign-in must renew the access token with the refresh-token grant.
@@ -46,7 +48,21 @@ TEST_F(StartUpRoadTest, AFreshFolderFetchesTheConfigurationSignsInByIdentifierAn
     EXPECT_FALSE(dashboardShownAtSignal[0]) << "the signal comes before the dashboard shows";
     EXPECT_TRUE(Splash()->IsAnimatingOut());
     EXPECT_FALSE(Shown("SplashView"));
+    EXPECT_TRUE(Shown("PushNotificationsView")) << "never asked: the push-permission screen comes first";
+    EXPECT_FALSE(Shown("DashboardView"));
     EXPECT_EQ(logs.Count(Engine::LogType::Exception), 0u) << logs.AllText();
+}
+
+TEST_F(StartUpRoadTest, ADeviceAskedAboutPushGoesStraightToTheDashboardAndCountsTheSignInDown) {
+    server.Post("/identity", {{"autoRegister", true}});
+    StoreBeforeStart({{"AskedPush", "1"}});
+    Start();
+    ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
+    EXPECT_FALSE(Shown("PushNotificationsView"));
+    EXPECT_EQ(dashboardShownAtSignal.size(), 1u);
+    Stop();
+    Engine::SqlitePreferences preferences(Engine::SqlitePreferences::DefaultPath());
+    EXPECT_EQ(preferences.GetInt("loginCount", 0), -1) << "one sign-in fewer before the screen is due again";
 }
 
 TEST_F(StartUpRoadTest, TheNextRunSignsInWithTheStoredTokenAndAnotherVersionWipesIt) {
@@ -74,6 +90,25 @@ TEST_F(StartUpRoadTest, TheNextRunSignsInWithTheStoredTokenAndAnotherVersionWipe
     Start();
     ASSERT_TRUE(ReachesDashboard()) << logs.AllText();
     EXPECT_EQ(Grants(), (std::vector<std::string>{"password", "refresh_token", "password"}));
+}
+
+TEST_F(StartUpRoadTest, ASignInThatResumesAContestLeavesTheSplashWithoutGoingOnToTheDashboard) {
+    server.Post("/identity", {{"autoRegister", true}});
+    // The app was closed in a private contest's lobby countdown.
+    const nlohmann::json lobby = {{"Id", "5b0c9f0e-3c1d-4c43-9a4e-2f1f7d1c9a01"},
+                                  {"TenantId", "harbour"},
+                                  {"LobbyInfo", {{"Id", "0d5e1a57-8c1b-4b7e-9f34-6a0f1c2b3d45"}, {"DurationInSeconds", 600}}},
+                                  {"Date", "2026-12-26T12:10:00Z"}};
+    StoreBeforeStart({{"AskedPush", "1"}, {"lobbyDataForRecover", lobby.dump()}});
+    Start();
+    ASSERT_TRUE(PumpUntil([this] { return logs.Contains("Will try to recover as it was in countdown"); }))
+        << logs.AllText();
+    EXPECT_TRUE(logs.Contains("Resuming a contest; the dashboard is not shown")) << logs.AllText();
+    EXPECT_EQ(dashboardShownAtSignal.size(), 1u) << "the signal still fires";
+    Settle();
+    loop.Step(2);
+    EXPECT_FALSE(Reached("DashboardView"));
+    EXPECT_FALSE(Reached("PushNotificationsView"));
 }
 
 TEST_F(StartUpRoadTest, ARefusedRefreshTokenFallsThroughToTheDeviceIdentifier) {
@@ -200,7 +235,7 @@ TEST_F(StartUpRoadTest, OnlyAClientOlderThanTheAllowedVersionSeesTheUpdateNotice
         server.Reset();
         server.Post("/clientinfo", {{"minimumVersion", c.minimum}});
         Start();
-        ASSERT_TRUE(PumpUntil([] { return Reached("NoticeView") || Reached("DashboardView"); })) << logs.AllText();
+        ASSERT_TRUE(PumpUntil([] { return Reached("NoticeView") || Reached("DashboardView") || Reached("PushNotificationsView"); })) << logs.AllText();
         EXPECT_EQ(Shown("NoticeView"), c.update);
         if (c.update) {
             loop.Step(1);
