@@ -19,6 +19,7 @@
 #include "home/delivery/DesignateView.h"
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
+#include "scenes/DashboardScreen.h"
 #include "scenes/PushNotificationsScreen.h"
 #include "scenes/SceneLayout.h"
 
@@ -156,14 +157,6 @@ Delivery::Views::SplashView& BuildSplash(Engine::Scene& scene, const UIStoryboar
     return splash;
 }
 
-// Until the dashboard's own screen joins the scene, a plain screen stands in its place under its name, so that
-// the entry screens have somewhere to go.
-void BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfigurationPtr& configuration) {
-    ViewScaffold<Delivery::Views::UIView> scaffold(scene.CreateRoot("DashboardView"), configuration, 1);
-    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 0.5f}, {900, 200}), "DASHBOARD", L::TitleSize + 20,
-               L::Paper, true);
-}
-
 }  // namespace
 
 DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
@@ -178,7 +171,7 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     auto& notice = BuildNotice(scene, configuration);
     BuildSplash(scene, configuration, notice);
     PushNotificationsScreen::Build(scene);
-    BuildDashboardStandIn(scene, configuration);
+    DashboardScreen::Build(scene, configuration);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

@@ -18,6 +18,8 @@
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "frame/interactor/IPlayAudio.h"
 #include "home/gateway/LastWinnerGateway.h"
+#include "home/interactor/RefreshPrivateContestPrizes.h"
+#include "telemetry/interactor/CreateNotificationToRememberPrizeDetails.h"
 #include "home/interactor/RetrieveLastWinner.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
@@ -94,10 +96,10 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
         Single<Gateway::GameMediaGateway, Gateway::IGameMediaGateway>(),
         Single<Interactor::MobileNotifications::SchedulePushNotification>(),
-        Pending("CreateNotificationToRememberPrizeDetails"),
+        Single<Interactor::Communication::CreateNotificationToRememberPrizeDetails>(),
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
         Pending("CachePrivateTenantHistory"),
-        Pending("RefreshPrivateContestPrizes"),
+        Single<Interactor::Communication::RefreshPrivateContestPrizes>(),
         Single<Interactor::SetPublicTenantIdOnAppStartedOrDashboardLoaded>(),
         Pending("JoinPrivateGame"),
         Pending("SubscribeToPrivateGame"),
