@@ -105,7 +105,7 @@ Delivery::Views::PrizeWonView& BuildPrizeWon(Engine::Scene& scene,
     auto& view = scaffold.GetView();
     GameObject& content = scaffold.Content();
     const Vector2 centre{0.5f, 0.5f};
-    GameObject& top = Part(view, L::Place(content, "Top", centre, {1000, 700}, {0, 420}));
+    GameObject& top = Part(view, L::Place(content, "Top", centre, {1000, 640}, {0, 450}));
     L::AddText(L::Place(top, "Title", {0.5f, 1}, {1000, 130}, {0, -10}), "YOU WON!", 110, Accent, true);
     GameObject& avatarObject = L::Place(top, "Avatar", centre, {300, 300}, {0, -20});
     L::AddImage(L::Fill(avatarObject, "Frame", -10), Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), Accent)
@@ -114,7 +114,7 @@ Delivery::Views::PrizeWonView& BuildPrizeWon(Engine::Scene& scene,
     view.avatar->SetTexture(Engine::GeneratedArt::Avatar(1));
     Label(top, "Caption", {0.5f, 0}, {1000, 70}, {0, 40}, "THIS WEEK'S PRIZE", 44, L::Paper, true);
 
-    GameObject& middle = Part(view, L::Place(content, "Prize", centre, {1000, 420}, {0, -60}));
+    GameObject& middle = Part(view, L::Place(content, "Prize", centre, {1000, 420}, {0, -100}));
     view.prize.push_back(&Label(middle, "PrizeName", {0.5f, 1}, {960, 200}, {0, -10}, "", 80, L::Paper, true));
     view.victoriesStat = &Label(middle, "Victories", {0.5f, 0}, {400, 130}, {0, 80}, "0", 110, Accent, true);
     Label(middle, "VictoriesCaption", {0.5f, 0}, {600, 60}, {0, 20}, "VICTORIES THIS WEEK", 38, L::Paper);
@@ -176,7 +176,7 @@ Delivery::Views::ClaimWinningsView& BuildClaimWinnings(
 
     // The name (and for a contest prize the e-mail and the contest bar) sit in one slot, the phone, the
     // Instagram name and the claim button in another; the screen moves each for the kind of prize.
-    GameObject& nameSlot = L::Place(holder, "NameSlot", top, {1000, 10}, {0, -1094.9f});
+    GameObject& nameSlot = L::Place(holder, "NameSlot", top, {1000, 10}, {0, -1150});
     Engine::Text* hint = nullptr;
     view.nameField = &AddField(nameSlot, "Name", {0, 194.9f}, Engine::InputField::ContentType::Name, &hint);
     hint->SetText("Full name");
@@ -185,13 +185,13 @@ Delivery::Views::ClaimWinningsView& BuildClaimWinnings(
                                 &view.emailPlaceholderText);
     view.tickEmail = &Tick(view.emailField->Object(), "Tick", {400, 0}, Good);
     view.redTickEmail = &Tick(view.emailField->Object(), "Cross", {400, 0}, Bad);
-    GameObject& contestBar = L::Place(nameSlot, "ContestBar", {0.5f, 0.5f}, {900, 200}, {0, -320});
+    GameObject& contestBar = L::Place(nameSlot, "ContestBar", {0.5f, 0.5f}, {900, 180}, {0, -320});
     L::AddImage(contestBar, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonSecondary)).SetRaycastTarget(false);
     view.contestDateText = &Label(contestBar, "Date", top, {860, 80}, {0, -15}, "", 42, L::Paper, true);
     view.contestPositionText = &Label(contestBar, "Position", {0.5f, 0}, {860, 80}, {0, 15}, "", 42, Accent, true);
     view.contestWinnerBar = &contestBar;
 
-    GameObject& lowerSlot = L::Place(holder, "LowerSlot", top, {1000, 10}, {0, -1566});
+    GameObject& lowerSlot = L::Place(holder, "LowerSlot", top, {1000, 10}, {0, -1621});
     GameObject& lower = L::Place(lowerSlot, "LowerFields", {0.5f, 0.5f}, {1000, 10});
     view.lowerFields = lower.GetRectTransform();
     view.mobileBlockerBody = &Label(lower, "MobileBody", {0.5f, 0.5f}, {900, 120}, {0, 0}, "", 34, L::Muted);
