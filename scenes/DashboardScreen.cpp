@@ -27,11 +27,13 @@
 #include "home/delivery/LastWinnerDisplayer.h"
 #include "home/delivery/LiveGameDisplayer.h"
 #include "home/delivery/PrizeDetailsDisplayer.h"
+#include "home/delivery/ShowPendingPrizeClaimBadge.h"
 #include "home/delivery/UrlButton.h"
 #include "home/delivery/UserDisplayer.h"
 #include "home/delivery/WinningsDisplayer.h"
 #include "scenes/DashboardScene.h"
 #include "scenes/PrizeScreens.h"
+#include "scenes/PrivateClaimScreens.h"
 #include "scenes/SceneLayout.h"
 
 namespace Korvane::Scenes {
@@ -92,6 +94,16 @@ void BuildHeader(DashboardView& view, GameObject& content) {
     avatar.SetTexture(Engine::GeneratedArt::Avatar(0));
     picture.AddComponent<Delivery::UIAvatarFitter>();
     view.avatar = &avatar;
+    // The dots that flag a prize to act on: the public one and the private one.
+    auto& badges = avatarObject.AddComponent<Delivery::ShowPendingPrizeClaimBadge>();
+    GameObject& publicBadge = L::Place(avatarObject, "PublicPrizeBadge", {1, 1}, {46, 46}, {6, 6});
+    L::AddImage(publicBadge, Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), Accent).SetRaycastTarget(false);
+    GameObject& privateBadge = L::Place(avatarObject, "PrivatePrizeBadge", {1, 0}, {46, 46}, {6, -6});
+    L::AddImage(privateBadge, Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), CardLive).SetRaycastTarget(false);
+    badges.badgeForPublic = &publicBadge;
+    badges.badgeForPrivate = &privateBadge;
+    publicBadge.SetActive(false);
+    privateBadge.SetActive(false);
     L::AddText(L::Place(header, "Title", {0.5f, 0.5f}, {520, 120}), "KORVANE", 84, L::Paper, true);
     GameObject& rank = L::Place(header, "PlayerPositionButton", {1, 0.5f}, {230, 110}, {-50, 0});
     view.playerPositionButton = &AddButton(rank, Engine::PanelStyle::ButtonLight, "MY RANK", L::Ink, 38);
@@ -218,6 +230,14 @@ Delivery::Dashboard::LiveGameDisplayer& BuildContestsPage(DashboardView& view, G
     return displayer;
 }
 
+// The list of the subscribed private contests under the last winner, headed by the private prize's banner; the
+// private contest cards join it.
+GameObject& BuildPrivateList(Engine::Scene& scene, GameObject& page) {
+    GameObject& list = L::Place(page, "PrivateContests", {0.5f, 1}, {960, 160}, {0, -1550});
+    PrivateClaimScreens::Build(scene, list);
+    return list;
+}
+
 // The prize-details panel: over the dashboard on a canvas of its own, so that it takes touches while the
 // dashboard has animated out for it.
 Delivery::Views::PrizeDetailsDisplayer& BuildPrizeDetails(Engine::Scene& scene, DashboardView& view,
@@ -320,6 +340,7 @@ DashboardScreen::Objects DashboardScreen::Build(Engine::Scene& scene,
 
     auto& card = BuildContestsPage(view, *objects.pages[0]);
     view.liveGameDisplayer = &card;
+    BuildPrivateList(scene, *objects.pages[0]);
     // The other pages are filled by their own files, each called here with its page:
     //   page 1 (walls): WallsPage::Build(*objects.pages[1], ...)
     //   page 2 (settings): SettingsPage::Build(*objects.pages[2], ...)

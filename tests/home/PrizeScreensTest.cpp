@@ -11,6 +11,7 @@
 #include "frame/delivery/buttons/UISelectableInputField.h"
 #include "home/delivery/ClaimWinningsView.h"
 #include "home/delivery/PrizeWonView.h"
+#include "home/delivery/ShowPendingPrizeClaimBadge.h"
 #include "home/delivery/WinningsDisplayer.h"
 #include "home/interactor/IPrizeGateway.h"
 #include "tests/home/DashboardRig.h"
@@ -234,6 +235,27 @@ TEST_F(PrizeScreensTest, ACoveredDashboardDoesNotOpenThePrizeWonScreen) {
     client.loop.Step(1.5);
     EXPECT_FALSE(view->prizeWon->IsVisible());
     EXPECT_FALSE(view->ShownPrizeOncePerStart());
+}
+
+TEST_F(PrizeScreensTest, TheBadgesFlagAPrizeToActOnAndHideAsTheScreenAppears) {
+    auto* badges = view->Object().GetComponentInChildren<Korvane::Delivery::ShowPendingPrizeClaimBadge>(true);
+    ASSERT_NE(badges, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<json> prizes;
+        bool shown;
+    } cases[] = {
+        {"a claimable prize", {PrizeJson(PrizeId, "Contest prize", "Cash")}, true},
+        {"a pending prize counts", {PrizeJson(PrizeId, "Contest prize", "Cash", "Pending")}, true},
+        {"no prize", {}, false},
+    };
+    for (const auto& c : cases) {
+        Answer(c.prizes);
+        EXPECT_EQ(badges->badgeForPublic->ActiveSelf(), c.shown) << c.what;
+    }
+    Answer({PrizeJson(PrizeId, "Contest prize", "Cash")});
+    view->Object().BroadcastMessage(Korvane::Delivery::Views::UIView::WillAppearMessage);
+    EXPECT_FALSE(badges->badgeForPublic->ActiveSelf()) << "hidden until the next answer";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "engine/device/LocalNotificationScheduler.h"
 #include "engine/device/WebAddressOpener.h"
 #include "engine/prefs/MemoryPreferences.h"
+#include "contest/gateway/ActiveGameInfoGateway.h"
+#include "telemetry/delivery/RememberPrizeDetailsButton.h"
 #include "telemetry/gateway/NotificationsAndroid.h"
+#include "tests/contest/ContestFakes.h"
 #include "telemetry/interactor/CreateNotificationToRememberPrizeDetails.h"
 #include "telemetry/interactor/SchedulePushNotification.h"
 #include "tests/support/LogCapture.h"
@@ -110,6 +113,30 @@ TEST_F(PrizeReminder, AStartFromTheReminderOpensOnlyAWholeWebAddressHalfASecondL
         check.Dispose();
         started.Dispose();
     }
+}
+
+TEST_F(PrizeReminder, TheContestScenesButtonRemembersTheActiveContestsMainPrize) {
+    Start(scheduler);
+    Korvane::Gateway::ActiveGameInfoGateway active;
+    ContestTests::FakeToast toast;
+    Korvane::Delivery::Game::RememberPrizeDetailsButton button;
+    button.Setup(reminder, toast, active);
+    button.Remember();
+    EXPECT_TRUE(scheduler.Scheduled().empty()) << "no active contest: nothing to remember";
+
+    active.SetActiveGame(Korvane::Entity::GameInfoEntity(
+        *Engine::Guid::Parse("5b1e2f5e-7a3c-4c1a-9f0e-1d2c3b4a5f60"), "korvane", std::nullopt, Engine::ZeroDateTime, "",
+        std::nullopt,
+        Korvane::Entity::PrizeEntity(Korvane::Entity::PrizeCategory::Other, "PS5", "A PS5 console", "",
+                                     "https://korvane.test/ps5"),
+        std::nullopt, "", std::nullopt));
+    button.Remember();
+    ASSERT_EQ(scheduler.Scheduled().size(), 1u);
+    EXPECT_EQ(scheduler.Scheduled()[0].text, "Don\u2019t forget to check out A PS5 console");
+    EXPECT_EQ(scheduler.Scheduled()[0].data, std::optional<std::string>("https://korvane.test/ps5"));
+    ASSERT_EQ(toast.shown.size(), 1u);
+    EXPECT_TRUE(toast.shown[0].positive);
+    EXPECT_EQ(toast.shown[0].message, std::optional<std::string>("Prize saved. You will be notified after the game."));
 }
 
 }  // namespace
