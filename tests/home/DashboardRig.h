@@ -47,6 +47,16 @@ inline GameInfoEntity Contest(const Engine::IClock& clock, double lobbyIn, doubl
 // The dashboard scene of the app on the client rig (fakes for the network), with the dashboard shown.
 class DashboardRig : public ::testing::Test {
 protected:
+    // The window's size in pixels (the phone's 540 x 960 unless a fixture asks for another).
+    explicit DashboardRig(int width = 540, int height = 960)
+        : window(client.loop.Loop(), [width, height] {
+              Engine::WindowOptions options;
+              options.headless = true;
+              options.width = width;
+              options.height = height;
+              return options;
+          }()) {}
+
     void SetUp() override {
         ClientScenes::Register(client.scenes);
         client.scenes.LoadScene(ClientScenes::Boot);
@@ -90,11 +100,7 @@ protected:
     }
 
     TestSupport::ClientRig client;
-    Engine::Window window{client.loop.Loop(), [] {
-                              Engine::WindowOptions options;
-                              options.headless = true;
-                              return options;
-                          }()};
+    Engine::Window window;
     DashboardView* view = nullptr;
     LiveGameDisplayer* card = nullptr;
 };

@@ -23,6 +23,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "home/delivery/WinningsDisplayer.h"
 #include "server/gateway/IActiveGameInfoGateway.h"
+#include "engine/ui/PageSnapScrollView.h"
+#include "frame/delivery/dialog/ToastView.h"
+#include "frame/interactor/IShowToast.h"
 #include "tests/home/DashboardRig.h"
 #include "tests/support/ClientRig.h"
 #include "tests/support/OutputFolder.h"
@@ -188,13 +191,37 @@ TEST_F(DashboardScreenTest, AnAcceptedJoinLoadsTheContestSceneOnceAfterTheOutAni
 
 TEST_F(DashboardScreenTest, TheWelcomeShowsOnceAfterARegistrationAndTheScreenStaysAwakeWhileShown) {
     EXPECT_TRUE(Engine::Screen::NeverSleep());
+    auto& toast = dynamic_cast<Korvane::Delivery::ToastView&>(client.App().Get<Korvane::Interactor::IShowToast>());
+    EXPECT_EQ(toast.Text().find("Welcome"), std::string::npos);
     DashboardView::displayWelcome = true;
     view->ViewAppeared();
-    EXPECT_TRUE(client.logs.Contains("Welcome to Korvane!") || !DashboardView::displayWelcome);
-    EXPECT_FALSE(DashboardView::displayWelcome);
+    EXPECT_NE(toast.Text().find("Welcome to Korvane!"), std::string::npos) << toast.Text();
+    EXPECT_FALSE(DashboardView::displayWelcome) << "once per registration";
     view->ViewDisappeared(nullptr);
     EXPECT_FALSE(Engine::Screen::NeverSleep());
     EXPECT_FALSE(card->IsVisible);
+}
+
+// A window of another shape (a desktop window wider than the phone): the pages stay one screen wide and the
+// card and header keep inside it.
+class WideDashboardTest : public DashboardRig {
+protected:
+    WideDashboardTest() : DashboardRig(800, 900) {}
+};
+
+TEST_F(WideDashboardTest, TheDashboardFitsAWiderWindow) {
+    card->SetUp(Contest(client.loop.Clock(), 600, 900, PrizeCategory::Cash, PrizeCategory::Cash, 5));
+    client.loop.Step(1);
+    auto frame = window.Capture();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Width(), 800);
+    Save("dashboard-wide.png");
+    view->navScroll->GoToPage(1, false);
+    client.loop.Frames(2);
+    EXPECT_EQ(view->navScroll->CurrentPage(), 1);
+    auto moved = window.Capture();
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->GetPixel(400, 450) == frame->GetPixel(400, 450)) << "the card has left with its page";
 }
 
 }  // namespace
