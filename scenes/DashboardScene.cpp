@@ -19,6 +19,7 @@
 #include "home/delivery/DesignateView.h"
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
+#include "scenes/DashboardScreen.h"
 #include "scenes/PrivateContestScreens.h"
 #include "scenes/PushNotificationsScreen.h"
 #include "scenes/RegistrationScreen.h"
@@ -159,16 +160,6 @@ Delivery::Views::SplashView& BuildSplash(Engine::Scene& scene, const UIStoryboar
     return splash;
 }
 
-// Until the dashboard's own screen joins the scene, a plain screen stands in its place under its name, so that
-// the entry screens have somewhere to go; it shows the contests page's private contests.
-void BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfigurationPtr& configuration,
-                           DashboardScene::Objects& objects) {
-    ViewScaffold<Delivery::Views::UIView> scaffold(scene.CreateRoot("DashboardView"), configuration, 1);
-    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 1}, {900, 200}, {0, -40}), "DASHBOARD", L::TitleSize + 20,
-               L::Paper, true);
-    objects.privateGameFactory = PrivateContestScreens::Build(scaffold.Content()).factory;
-}
-
 }  // namespace
 
 DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
@@ -184,7 +175,8 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     auto& splash = BuildSplash(scene, configuration, notice);
     splash.pushNotificationsView = &PushNotificationsScreen::Build(scene);
     RegistrationScreen::Build(scene, ScenePath);
-    BuildDashboardStandIn(scene, configuration, objects);
+    DashboardScreen::Objects dashboard = DashboardScreen::Build(scene, configuration);
+    objects.privateGameFactory = PrivateContestScreens::Build(*dashboard.pages[0]).factory;
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

@@ -8,6 +8,9 @@
 #include "contest/gateway/PublicGamesGateway.h"
 #include "home/delivery/IShowBackgroundHands.h"
 #include "home/delivery/PrivateGameDisplayer.h"
+#include "home/interactor/ClaimPrize.h"
+#include "home/interactor/RefreshPrizesOnDashLoad.h"
+#include "home/interactor/RefreshPrizesOnPublicGameRetrieved.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 #include "telemetry/interactor/TrackDashboardEvents.h"
 
@@ -26,12 +29,12 @@ public:
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
         return {
-            Pending("RefreshPrizesOnPublicGameRetrieved"),
+            Single<Interactor::Communication::RefreshPrizesOnPublicGameRetrieved>(),
             Single<Gateway::PublicGamesGateway, Gateway::IPublicGamesGateway>(),
             Single<Interactor::RefreshAccountDataOnDashLoad>(),
-            Pending("RefreshPrizesOnDashLoad"),
+            Single<Interactor::Communication::RefreshPrizesOnDashLoad>(),
             Single<Interactor::Tracking::ProductAnalytics::TrackDashboardEvents>(),
-            Pending("ClaimPrize"),
+            Single<Interactor::Communication::ClaimPrize>(),
             Instance<Views::IShowBackgroundHands>(backgroundHandsView, "DashboardInstaller"),
             Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView
             Pending("CellLeaderboard.Pool"),  // copies of the cellLeaderboard template

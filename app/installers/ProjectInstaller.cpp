@@ -20,6 +20,8 @@
 #include "home/gateway/LastWinnerGateway.h"
 #include "home/interactor/CachePrivateTenantHistory.h"
 #include "home/interactor/JoinPrivateGame.h"
+#include "home/interactor/RefreshPrivateContestPrizes.h"
+#include "telemetry/interactor/CreateNotificationToRememberPrizeDetails.h"
 #include "home/interactor/RetrieveLastWinner.h"
 #include "home/interactor/RetrieveSubscribedPrivateGames.h"
 #include "home/interactor/SubscribeToPrivateGame.h"
@@ -99,10 +101,10 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Gateway::ActiveGameInfoGateway, Interactor::IActiveGameInfoGateway>(),
         Single<Gateway::GameMediaGateway, Gateway::IGameMediaGateway>(),
         Single<Interactor::MobileNotifications::SchedulePushNotification>(),
-        Pending("CreateNotificationToRememberPrizeDetails"),
+        Single<Interactor::Communication::CreateNotificationToRememberPrizeDetails>(),
         Single<Interactor::Communication::FilterNotificationHubByActiveGameId>(),
         Single<Interactor::Game::CachePrivateTenantHistory>(),
-        Pending("RefreshPrivateContestPrizes"),
+        Single<Interactor::Communication::RefreshPrivateContestPrizes>(),
         Single<Interactor::SetPublicTenantIdOnAppStartedOrDashboardLoaded>(),
         Single<Interactor::SendEventUserReport>(),
         Single<Interactor::Game::JoinPrivateGame>(),

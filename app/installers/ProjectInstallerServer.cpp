@@ -1,6 +1,7 @@
 #include "app/installers/ProjectInstallerServer.h"
 
 #include "home/gateway/PrivateGamesServerGateway.h"
+#include "home/gateway/PrizeServerGateway.h"
 #include "server/gateway/AccountServerGateway.h"
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
@@ -20,7 +21,7 @@ std::vector<BindingRow> ProjectInstallerServer::Rows() {
         Pending("SelectedLeaderboardServerGateway"),  // ISelectedLeaderboardGateway
         Single<Gateway::CheckConnectionServerGateway, Gateway::ICheckConnectionGateway>(),
         Single<Gateway::PushNotificationsServerGateway, Gateway::IPushNotificationsGateway>(),
-        Pending("PrizeServerGateway"),                // IPrizeGateway
+        Single<Gateway::PrizeServerGateway, Interactor::Communication::IPrizeGateway>(),
         Single<Gateway::ServerConfigServerGateway, Gateway::IServerConfigGateway>(),
         Single<Gateway::AvatarServerGateway, Gateway::IAvatarGateway>(),
         Single<Gateway::AccountSettingsServerGateway, Gateway::IAccountSettingsGateway>(),

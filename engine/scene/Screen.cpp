@@ -8,6 +8,7 @@ struct ScreenState {
     Rect safeArea{0, 0, 540, 960};
     float dpi = 160;
     uint64_t version = 1;
+    bool neverSleep = false;
 };
 ScreenState& State() {
     static ScreenState state;
@@ -38,6 +39,9 @@ void Screen::SetDpi(float dpi) {
     State().dpi = dpi;
     ++State().version;
 }
+
+void Screen::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
+bool Screen::NeverSleep() { return State().neverSleep; }
 
 void Screen::Reset() {
     auto version = State().version;

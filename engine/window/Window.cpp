@@ -162,6 +162,14 @@ float Window::PointScale() const {
 
 void Window::PollEvents() {
     if (!videoStarted) return;
+    if (Screen::NeverSleep() != screensaverHeld) {
+        screensaverHeld = Screen::NeverSleep();
+        if (screensaverHeld) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }

@@ -71,6 +71,7 @@ private:
     MainLoop& loop;
     WindowOptions options;
     bool headless;
+    bool screensaverHeld = false;  // the screen's never-sleep setting as last applied
     int width = 0;
     int height = 0;
     bool videoStarted = false;

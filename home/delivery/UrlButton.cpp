@@ -1,6 +1,8 @@
 #include "home/delivery/UrlButton.h"
 
+#include "engine/core/Resolver.h"
 #include "engine/core/TaggedLog.h"
+#include "engine/device/IWebAddressOpener.h"
 #include "engine/ui/Button.h"
 #include "server/gateway/UrlText.h"
 
@@ -8,6 +10,13 @@ namespace Korvane::Delivery::General {
 
 namespace {
 constexpr Engine::TaggedLog ClassLog{"UrlButton"};
+}
+
+void UrlButton::Inject(Engine::Resolver& resolve) {
+    if (openAddress) return;
+    if (auto* opener = resolve.TryGet<Engine::IWebAddressOpener>()) {
+        openAddress = [opener](const std::string& address) { opener->Open(address); };
+    }
 }
 
 void UrlButton::Start() {

@@ -13,13 +13,15 @@ namespace Korvane::Delivery::General {
 // logged, and then nothing is announced either.
 class UrlButton final : public Engine::Component {
 public:
-    // Hands an address to the platform's browser. Until the device's web-address opener is wired in, the
-    // composition root leaves this empty and the press is only logged.
+    // Hands an address to the platform's browser: the device's web-address opener unless set otherwise. Without
+    // either the press is only logged.
     using Opener = std::function<void(const std::string& address)>;
 
     // Editor field: set in the layout or written by the screen that owns the button.
     std::string url;
     Opener openAddress;
+
+    void Inject(Engine::Resolver& resolve) override;
 
     const Engine::Observable<std::string>& OnOpeningUrl() const { return openingUrl; }
     void OpenUrl();

@@ -53,6 +53,11 @@ RestRequest& RestRequest::Body(std::string text) {
     return *this;
 }
 
+RestRequest& RestRequest::Header(std::string_view name, std::string_view value) {
+    request.headers.Set(name, value);
+    return *this;
+}
+
 RestRequest& RestRequest::Field(std::string name, std::string value) {
     request.AddField(std::move(name), std::move(value));
     return *this;

@@ -48,6 +48,9 @@ public:
     static RestRequest At(ApiCaller& api, Engine::HttpMethod method, std::string url, Headers headers);
 
     RestRequest& Body(std::string text);
+    // Replaces a header of the set in its place (appends one the set lacks): a request under a tenant other
+    // than the set's, or a set with one header more.
+    RestRequest& Header(std::string_view name, std::string_view value);
     RestRequest& Field(std::string name, std::string value);
     // The identity server's grant fields: client id, client secret, scope, response type, then the grant type.
     RestRequest& IdentityGrant(const Interactor::IdentityServerIds& ids, std::string_view grantType);
