@@ -24,7 +24,8 @@ const { contestRecord } = require('../lib/contest-record');
 const png = require('../lib/png');
 
 const CORRELATION = /^[0-9a-f]{32}$/;
-const SCHEDULE = { lobbyOpensInSeconds: 20, startsAfterLobbySeconds: 45, bots: 3, offered: true };
+// Three regular lives (two hearts on the battle screen) and one extra life.
+const SCHEDULE = { lobbyOpensInSeconds: 20, startsAfterLobbySeconds: 45, bots: 3, offered: true, lives: 3, goldenLives: 1 };
 
 function title(res, status, text) {
   return res.status(status).json({ title: text, status });
