@@ -55,7 +55,7 @@ Delivery::Views::UISegue& AddSegue(GameObject& view, const char* name, const cha
 // A hand: a sway parent at the hand's column, the hand moving inside it between its three places.
 HandAnimator& BuildHand(GameObject& parent, const char* name, float startY, float endY, float outY, float rotation) {
     GameObject& slide = L::Place(parent, std::string(name) + "Slide", Centre, {0, 0});
-    GameObject& hand = L::Place(slide, name, Centre, {460, 560}, {0, outY});
+    GameObject& hand = L::Place(slide, name, Centre, {320, 340}, {0, outY});
     hand.GetTransform().SetLocalRotation(rotation);
     GameObject& prep = L::Fill(hand, "PrepHand");
     auto& prepImage = L::AddImage(prep, nullptr);
@@ -95,12 +95,12 @@ HistoryDisplayer& BuildHistory(GameObject& parent, const char* name, Vector2 anc
 }
 
 Engine::CanvasGroup& BuildBanner(GameObject& parent, const char* name, const char* text, Engine::Color colour) {
-    GameObject& banner = L::Place(parent, name, Centre, {900, 220}, {0, 0});
+    GameObject& banner = L::Place(parent, name, Centre, {860, 150}, {0, 0});
     auto& group = banner.AddComponent<Engine::CanvasGroup>();
     group.SetAlpha(0);
     group.SetBlocksRaycasts(false);
     L::AddImage(banner, GeneratedArt::Panel(PanelStyle::PanelDark), colour).SetRaycastTarget(false);
-    L::AddText(L::Fill(banner, "Label", 20), text, 120, L::Paper, true);
+    L::AddText(L::Fill(banner, "Label", 10), text, 96, L::Paper, true);
     GameObject& sparkles = banner.CreateChild("Flicker");
     auto& flicker = sparkles.AddComponent<Delivery::UIFlickerGroup>();
     flicker.autoFindInChildren = true;
@@ -164,7 +164,7 @@ void BuildChoices(GameObject& content, BattleMovesDisplayer& moves) {
         auto& button = object.AddComponent<Delivery::UIButton>();
         button.SetTargetGraphic(&background);
         button.SetTransition(Engine::Selectable::Transition::None);
-        object.AddComponent<UIHandChoiceButtonUxFeedbackOnClick>();
+        object.AddComponent<UIHandChoiceButtonUxFeedbackOnClick>().useDarkColor = true;
         GameObject& icon = L::Fill(object, "Icon", 20);
         auto& image = L::AddImage(icon, nullptr);
         image.SetPreserveAspect(true);
@@ -239,19 +239,22 @@ GameMatchView& GameMatchScreen::Build(Engine::Scene& scene, float cameraDepth) {
     L::AddImage(L::Fill(content, "Background"), nullptr, Backdrop);
 
     // The hands sit in the middle band; the opponent's points down from the top.
-    GameObject& arena = L::Place(content, "Arena", Centre, {1080, 1200}, {0, 40});
-    view.opponentHand = &BuildHand(arena, "OpponentHand", 330, 170, 1300, 180);
-    view.playerHand = &BuildHand(arena, "PlayerHand", -330, -170, -1300, 0);
+    GameObject& arena = L::Place(content, "Arena", Centre, {1080, 1000});
+    // Waiting places clear of the countdown, reveal places clear of the banner.
+    view.opponentHand = &BuildHand(arena, "OpponentHand", 280, 240, 1300, 180);
+    view.playerHand = &BuildHand(arena, "PlayerHand", -280, -240, -1300, 0);
 
     auto& stats = content.AddComponent<PlayerStatsDisplayer>();
     BuildStats(content, stats);
     view.playerStatsDisplayer = &stats;
 
-    GameObject& opponentPanel = L::Place(content, "Opponent", Top, {1000, 130}, {0, -410});
+    // Below the status bar's place, which "Opponent Inactive" takes while the panel shows.
+    GameObject& opponentPanel = L::Place(content, "Opponent", Top, {1000, 110}, {0, -395});
     auto& opponentGroup = opponentPanel.AddComponent<Engine::CanvasGroup>();
     opponentGroup.SetAlpha(0);
     GameObject& avatarObject = L::Place(opponentPanel, "Avatar", {0, 0.5f}, {120, 120}, {70, 0});
     auto& avatar = avatarObject.AddComponent<Engine::RawImage>();
+    avatar.SetTexture(GeneratedArt::Avatar(0));  // until the opponent's own arrives
     GameObject& nameObject = L::Place(opponentPanel, "Name", {0, 0.5f}, {480, 100}, {390, 0});
     auto& name = L::AddText(nameObject, "", L::BodySize, L::Paper, true, Engine::TextAnchor::MiddleLeft);
     auto& user = opponentPanel.AddComponent<Delivery::General::UserDisplayer>();
@@ -265,7 +268,7 @@ GameMatchView& GameMatchScreen::Build(Engine::Scene& scene, float cameraDepth) {
 
     view.playerMoves = &BuildHistory(content, "PlayerMoves", Bottom, {0, 400});
 
-    auto& countdown = L::AddText(L::Place(content, "BattleCountdown", Centre, {400, 300}, {0, 40}), "", 240, Accent, true);
+    auto& countdown = L::AddText(L::Place(content, "BattleCountdown", Centre, {400, 260}, {0, 0}), "", 200, Accent, true);
     view.battleCountdown = &countdown;
     countdown.Object().SetActive(false);
 
@@ -278,7 +281,7 @@ GameMatchView& GameMatchScreen::Build(Engine::Scene& scene, float cameraDepth) {
     view.battleMovesDisplayer = &moves;
 
     GameObject& notice = L::Place(content, "NotMoveSentMessage", Centre, {900, 240}, {0, 40});
-    L::AddImage(notice, GeneratedArt::Panel(PanelStyle::Toast)).SetRaycastTarget(false);
+    L::AddImage(notice, GeneratedArt::Panel(PanelStyle::Panel)).SetRaycastTarget(false);
     L::AddText(L::Fill(notice, "Label", 30), "Your move did not get through: the connection was lost.", L::BodySize,
                L::Ink, true);
     notice.SetActive(false);

@@ -27,7 +27,9 @@ std::shared_ptr<Entity::GameSpriteConfig> GameScene::MakeGameSprites() {
     using Engine::HandShape;
     using Engine::IconState;
     auto config = std::make_shared<Entity::GameSpriteConfig>();
+    // Before the reveal a hand is a closed fist in its owner's colour.
     const std::pair<Entity::Gameplay::MoveType, HandShape> moves[] = {
+        {Entity::Gameplay::MoveType::Na, HandShape::Rock},
         {Entity::Gameplay::MoveType::Rock, HandShape::Rock},
         {Entity::Gameplay::MoveType::Paper, HandShape::Paper},
         {Entity::Gameplay::MoveType::Scissors, HandShape::Scissors},
@@ -72,7 +74,9 @@ Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::Scene& scene) {
     auto& scaler = canvasObject.AddComponent<Engine::CanvasScaler>();
     scaler.SetMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0);
+    // By height: on a screen wider than the phone's the screens take a taller canvas, and the bar must stay
+    // above the battle screen's opponent panel.
+    scaler.SetMatchWidthOrHeight(1);
     Engine::GameObject& object = L::Place(canvasObject, "StatusBar", {0.5f, 1}, Delivery::Game::StatusBar::NormalSize,
                                           {0, -260});
     object.AddComponent<Engine::CanvasGroup>().SetAlpha(0);

@@ -395,6 +395,7 @@ module.exports = function register(hubs, ctx) {
         later(contest, contest.config.goldenTimeoutMs, () => { if (m.state === 'golden') eliminate(contest, m); });
       } else {
         m.state = 'out';
+        m.place = alive(contest).length + 1;
       }
     }
     contest.lastDecidedAt = Date.now();
@@ -415,6 +416,7 @@ module.exports = function register(hubs, ctx) {
 
   function eliminate(contest, m) {
     if (m.eliminatedSent) return;
+    if (!m.place) m.place = alive(contest).filter((x) => x !== m).length + 1;
     m.state = 'out';
     m.needAsk = false;
     m.eliminatedSent = true;
@@ -434,6 +436,26 @@ module.exports = function register(hubs, ctx) {
     sendAfterResult(contest, m, 'Winner', { playerId: m.id, gameId: contest.id, prizeDescription: contest.prizes[0]?.description || '' });
     contest.status = 'Finished';
     record(contest, { event: 'finished' });
+    notifyPlaces(contest);
+  }
+
+  const ORDINALS = { 3: '3rd', 4: '4th', 5: '5th' };
+
+  // Players out in 3rd to (2 + amountOfWinners)th place (5th at most) hear of their prize when the contest ends.
+  function notifyPlaces(contest) {
+    const winners = Number.isFinite(Number(contest.config.amountOfWinners)) ? Number(contest.config.amountOfWinners) : 3;
+    const last = Math.min(2 + winners, 5);
+    for (const m of contest.members.values()) {
+      if (m.bot || !m.deviceId || !(m.place >= 3 && m.place <= last)) continue;
+      const position = ORDINALS[m.place];
+      record(contest, { event: 'prize', player: m.id, position });
+      const notify = () => ctx.notifications && ctx.notifications.push({
+        type: 'Prize Received', gameId: contest.id, lobbyId: contest.lobbyId, deviceId: m.deviceId,
+        message: `You finished ${position}`,
+      });
+      const wait = (contest.lastDecidedAt || 0) + contest.config.endDelayMs - Date.now();
+      if (wait <= 0) notify(); else later(contest, wait, notify);
+    }
   }
 
   // The end of a player's contest comes endDelayMs after the deciding result, so that the result shows first;

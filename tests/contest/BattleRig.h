@@ -144,11 +144,16 @@ public:
         user.user->ExtraLives = 1;
         sprites = Korvane::Scenes::GameScene::MakeGameSprites();
         audioConfig = Korvane::Scenes::GameScene::MakeGameAudio();
-        BuildScene("Game", [this](Engine::Scene& s) {
-            statusBar = &Korvane::Scenes::GameScene::BuildStatusBar(s);
-            tension = &Korvane::Scenes::GameScene::BuildTension(s);
-            view = &Korvane::Scenes::GameMatchScreen::Build(s);
-        });
+        // Registered at the scene's own path, where the storyboard and the segues look for its screens.
+        Register("Game", [this](Engine::Scene& s) {
+            const auto views = Korvane::Scenes::GameScene::Build(s);
+            statusBar = views.statusBar;
+            tension = views.tension;
+            for (Engine::GameObject* root : s.RootObjects()) {
+                if (root->Name() == Korvane::Scenes::GameMatchScreen::ViewName) view = root->GetComponent<GameMatchView>();
+            }
+        }, Korvane::Scenes::GameMatchScreen::ScenePath);
+        scenes.LoadSceneNow("Game");
         Wire();
     }
 
