@@ -6,6 +6,7 @@
 #include "app/installers/NotificationsInstaller.h"
 #include "app/installers/ProjectConfigurationInstaller.h"
 #include "app/installers/ProjectInstaller.h"
+#include "contest/delivery/Tension.h"
 #include "engine/prefs/IPreferences.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
@@ -45,7 +46,9 @@ void BuildGame(Engine::Scene& scene) {
     auto& installer = SceneContext::Create(scene).Object().AddComponent<GameInstaller>();
     installer.audioGameConfig = GameScene::MakeGameAudio();
     installer.gameSpriteConfig = GameScene::MakeGameSprites();
-    installer.statusBar = GameScene::Build(scene).statusBar;
+    const GameScene::Views views = GameScene::Build(scene);
+    installer.statusBar = views.statusBar;
+    installer.tension = views.tension;
 }
 
 void BuildRoot(Engine::GameObject& root) {

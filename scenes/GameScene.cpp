@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "contest/delivery/GameMatchView.h"
 #include "contest/delivery/StatusBar.h"
+#include "contest/delivery/Tension.h"
 #include "engine/media/GeneratedArt.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +15,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/entity/AudioGameConfig.h"
+#include "frame/delivery/views/UIStoryboard.h"
 #include "frame/entity/GameSpriteConfig.h"
+#include "scenes/GameMatchScreen.h"
 #include "scenes/SceneLayout.h"
 
 namespace Korvane::Scenes {
@@ -23,7 +27,9 @@ std::shared_ptr<Entity::GameSpriteConfig> GameScene::MakeGameSprites() {
     using Engine::HandShape;
     using Engine::IconState;
     auto config = std::make_shared<Entity::GameSpriteConfig>();
+    // Before the reveal a hand is a closed fist in its owner's colour.
     const std::pair<Entity::Gameplay::MoveType, HandShape> moves[] = {
+        {Entity::Gameplay::MoveType::Na, HandShape::Rock},
         {Entity::Gameplay::MoveType::Rock, HandShape::Rock},
         {Entity::Gameplay::MoveType::Paper, HandShape::Paper},
         {Entity::Gameplay::MoveType::Scissors, HandShape::Scissors},
@@ -68,7 +74,9 @@ Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::Scene& scene) {
     auto& scaler = canvasObject.AddComponent<Engine::CanvasScaler>();
     scaler.SetMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0);
+    // By height: on a screen wider than the phone's the screens take a taller canvas, and the bar must stay
+    // above the battle screen's opponent panel.
+    scaler.SetMatchWidthOrHeight(1);
     Engine::GameObject& object = L::Place(canvasObject, "StatusBar", {0.5f, 1}, Delivery::Game::StatusBar::NormalSize,
                                           {0, -260});
     object.AddComponent<Engine::CanvasGroup>().SetAlpha(0);
@@ -87,11 +95,45 @@ Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::Scene& scene) {
     return bar;
 }
 
+Delivery::Game::Tension& GameScene::BuildTension(Engine::Scene& scene) {
+    using L = SceneLayout;
+    Engine::GameObject& root = scene.CreateRoot("Tension");
+    root.AddComponent<Engine::Camera>().SetDepth(TensionDepth);
+    Engine::GameObject& canvasObject = root.CreateChild("UICanvas", Engine::TransformKind::Rect);
+    canvasObject.AddComponent<Engine::Canvas>();
+    auto& scaler = canvasObject.AddComponent<Engine::CanvasScaler>();
+    scaler.SetMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080, 1920});
+    scaler.SetMatchWidthOrHeight(0);
+    // Two full-screen glows: red for the last hearts, gold for a redeemed extra life; never in a tap's way.
+    auto overlay = [&](const char* name, Engine::Color colour) -> Engine::CanvasGroup& {
+        Engine::GameObject& object = L::Fill(canvasObject, name);
+        auto& group = object.AddComponent<Engine::CanvasGroup>();
+        group.SetAlpha(0);
+        group.SetBlocksRaycasts(false);
+        group.SetInteractable(false);
+        L::AddImage(object, nullptr, colour).SetRaycastTarget(false);
+        return group;
+    };
+    auto& tension = root.AddComponent<Delivery::Game::Tension>();
+    tension.normalTension = &overlay("NormalTension", Engine::Color(0.85f, 0.05f, 0.12f, 0.55f));
+    tension.goldenLifeTension = &overlay("GoldenLifeTension", Engine::Color(1.0f, 0.8f, 0.1f, 0.45f));
+    return tension;
+}
+
 GameScene::Views GameScene::Build(Engine::Scene& scene) {
-    // The battle screen takes the status bar into its layout when it comes; the contest's screens and the
-    // tension overlay join here.
     Views views;
     views.statusBar = &BuildStatusBar(scene);
+    views.tension = &BuildTension(scene);
+    // The contest's screens; the first one built here is where the storyboard starts.
+    Delivery::Views::UIView* first = nullptr;
+    Delivery::Views::UIView& match = GameMatchScreen::Build(scene);
+    if (!first) first = &match;
+
+    auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
+    storyboard.initialView = first;
+    storyboard.initialSceneView = {GameMatchScreen::ScenePath};
+    storyboard.storyboardConfiguration = SceneLayout::StoryboardConfiguration();
     return views;
 }
 

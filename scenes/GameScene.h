@@ -10,7 +10,8 @@ class GameSpriteConfig;
 
 namespace Korvane::Delivery::Game {
 class StatusBar;
-}
+class Tension;
+}  // namespace Korvane::Delivery::Game
 
 namespace Korvane::Scenes {
 
@@ -20,11 +21,15 @@ public:
     // The scene objects the scene's installer binds.
     struct Views {
         Delivery::Game::StatusBar* statusBar = nullptr;
+        Delivery::Game::Tension* tension = nullptr;
     };
     static Views Build(Engine::Scene& scene);
     // The battle screen's status bar on a canvas of its own, hidden until shown.
     static Delivery::Game::StatusBar& BuildStatusBar(Engine::Scene& scene);
     static constexpr float StatusBarDepth = 40;
+    // The heartbeat overlay over every screen of the scene, under the status bar.
+    static Delivery::Game::Tension& BuildTension(Engine::Scene& scene);
+    static constexpr float TensionDepth = 35;
     // The contest's pictures, from the app's own drawn art, and its sound clips.
     static std::shared_ptr<Entity::GameSpriteConfig> MakeGameSprites();
     static std::shared_ptr<Entity::AudioGameConfig> MakeGameAudio();

@@ -8,6 +8,7 @@
 #include "contest/interactor/DetectGameInactivity.h"
 #include "contest/interactor/DetectPlayerLivesLocally.h"
 #include "contest/interactor/IShowStatus.h"
+#include "contest/interactor/IShowTension.h"
 #include "contest/interactor/RecoverRejoinGameDataLocally.h"
 #include "contest/interactor/SelectHandInBattle.h"
 #include "contest/interactor/UseExtraLife.h"
@@ -24,6 +25,7 @@ public:
     std::shared_ptr<Entity::AudioGameConfig> audioGameConfig;
     std::shared_ptr<Entity::GameSpriteConfig> gameSpriteConfig;
     Delivery::Game::StatusBar* statusBar = nullptr;
+    Interactor::Game::IShowTension* tension = nullptr;
 
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
@@ -36,7 +38,7 @@ public:
             Single<Interactor::Game::DetectPlayerLivesLocally>(),
             Single<Interactor::Game::RecoverRejoinGameDataLocally>(),
             Instance<Entity::AudioGameConfig>(audioGameConfig.get(), "GameInstaller"),
-            Pending("IShowTension"),  // instance: tension
+            Instance<Interactor::Game::IShowTension>(tension, "GameInstaller"),
             Instance<Interactor::Game::IShowStatus>(statusBar, "GameInstaller"),
         };
     }

@@ -51,8 +51,14 @@ const DEFAULTS = {
   moveTimeoutMs: 9000,
   goldenTimeoutMs: 8000,
   resultDelayMs: 300,
+  endDelayMs: 3000,
   countdownSeconds: 7,
+  timeScale: 1,
 };
+// The timings that timeScale divides (virtual time k times as fast in the client's tests).
+const TIMINGS = ['botMoveDelayMs', 'startDelayMs', 'moveTimeoutMs', 'goldenTimeoutMs', 'resultDelayMs', 'endDelayMs'];
+// Sent every 4 s: a quiet lobby must not trip the client's 12-second slow-connection check.
+const KEEP_ALIVE_MS = 4000;
 
 function uuid() {
   return crypto.randomUUID();
@@ -106,10 +112,13 @@ module.exports = function register(hubs, ctx) {
 
   function makeContest(spec) {
     const c = { ...DEFAULTS, ...spec };
+    const scale = Number(c.timeScale) > 0 ? Number(c.timeScale) : 1;
+    for (const key of TIMINGS) c[key] = c[key] / scale;
     const contest = {
       id: lower(spec.gameId),
       lobbyId: lower(spec.lobbyId || uuid()),
       config: c,
+      goldenLivesGiven: spec.goldenLives !== undefined,
       status: 'Lobby opened', // read by the status routes
       players: new Map(), // deviceId -> player status text, read by the status routes
       members: new Map(), // player id -> member
@@ -153,15 +162,22 @@ module.exports = function register(hubs, ctx) {
     contest.timers.clear();
   }
 
-  function addMember(contest, { playerId, deviceId, displayName, bot, conn }) {
+  const EXTRA_LIVES_CLAIM = 'zelk.claim.profile.user.goldenGameLife';
+  const HAND_COLOUR_CLAIM = 'zelk.claim.profile.user.handColor';
+
+  function addMember(contest, { playerId, deviceId, displayName, bot, conn, claims }) {
+    const fromClaims = claims && claims[EXTRA_LIVES_CLAIM] !== undefined ? Number(claims[EXTRA_LIVES_CLAIM]) : NaN;
     const m = {
+      claims: claims || null,
+      handColor: (claims && claims[HAND_COLOUR_CLAIM]) || 'Yellow',
       id: lower(playerId),
       deviceId: deviceId || null,
       displayName: displayName || 'Player',
       bot: !!bot,
       conn: conn || null,
       regularGameLife: contest.config.lives,
-      goldenGameLife: contest.config.goldenLives,
+      // A contest set up with its own number of extra lives gives that; else the account's claim counts.
+      goldenGameLife: contest.goldenLivesGiven || !Number.isFinite(fromClaims) ? contest.config.goldenLives : fromClaims,
       isGoldenLifeRedeemed: false,
       needAsk: false,
       matches: 0,
@@ -238,14 +254,14 @@ module.exports = function register(hubs, ctx) {
       recentMoves: m.recentMoves.slice(-5),
       matchMove: battle && battle.moves[m.id] ? battle.moves[m.id] : 'N/A',
       id: m.id,
-      handColor: 'Yellow',
+      handColor: m.handColor,
     };
   }
 
   function battleContext(contest, battle) {
     const first = contest.members.get(battle.first);
     const second = contest.members.get(battle.second);
-    const elapsed = (Date.now() - battle.startedAt) / 1000;
+    const elapsed = ((Date.now() - battle.startedAt) / 1000) * contest.config.timeScale;
     return {
       gameId: contest.id,
       type: battle.final ? 'Final Match' : 'Regular Match',
@@ -320,6 +336,7 @@ module.exports = function register(hubs, ctx) {
       }
       record(contest, { event: 'matchFound', battle: battle.id, first: a.id, second: b.id });
       for (const m of [a, b]) send(m, 'MatchFound', battleSignal(contest, battle));
+      battle.deadline = Date.now() + contest.config.moveTimeoutMs;
       battle.timer = later(contest, contest.config.moveTimeoutMs, () => decide(contest, battle));
       for (const m of [a, b]) if (m.bot) botMoves(contest, battle, m);
     }
@@ -372,14 +389,16 @@ module.exports = function register(hubs, ctx) {
     for (const m of losers) {
       m.regularGameLife -= 1;
       if (m.regularGameLife > 0) continue;
-      if (m.goldenGameLife > 0 && !m.isGoldenLifeRedeemed) {
+      if (m.goldenGameLife > 0 && !m.isGoldenLifeRedeemed && !m.bot) {
         m.state = 'golden';
         m.needAsk = true;
         later(contest, contest.config.goldenTimeoutMs, () => { if (m.state === 'golden') eliminate(contest, m); });
       } else {
         m.state = 'out';
+        m.place = alive(contest).length + 1;
       }
     }
+    contest.lastDecidedAt = Date.now();
     record(contest, { event: 'resolved', battle: battle.id, result: battle.result, moves: { ...battle.moves } });
     for (const m of [first, second]) {
       setStatus(contest, m);
@@ -397,13 +416,14 @@ module.exports = function register(hubs, ctx) {
 
   function eliminate(contest, m) {
     if (m.eliminatedSent) return;
+    if (!m.place) m.place = alive(contest).filter((x) => x !== m).length + 1;
     m.state = 'out';
     m.needAsk = false;
     m.eliminatedSent = true;
     contest.ready = contest.ready.filter((id) => id !== m.id);
     setStatus(contest, m);
     record(contest, { event: 'gameOver', player: m.id });
-    send(m, 'GameOver', { playerId: m.id, gameId: contest.id });
+    sendAfterResult(contest, m, 'GameOver', { playerId: m.id, gameId: contest.id });
     checkWinner(contest);
   }
 
@@ -413,9 +433,37 @@ module.exports = function register(hubs, ctx) {
     contest.ready = contest.ready.filter((id) => id !== m.id);
     setStatus(contest, m);
     record(contest, { event: 'winner', player: m.id });
-    send(m, 'Winner', { playerId: m.id, gameId: contest.id, prizeDescription: contest.prizes[0]?.description || '' });
+    sendAfterResult(contest, m, 'Winner', { playerId: m.id, gameId: contest.id, prizeDescription: contest.prizes[0]?.description || '' });
     contest.status = 'Finished';
     record(contest, { event: 'finished' });
+    notifyPlaces(contest);
+  }
+
+  const ORDINALS = { 3: '3rd', 4: '4th', 5: '5th' };
+
+  // Players out in 3rd to (2 + amountOfWinners)th place (5th at most) hear of their prize when the contest ends.
+  function notifyPlaces(contest) {
+    const winners = Number.isFinite(Number(contest.config.amountOfWinners)) ? Number(contest.config.amountOfWinners) : 3;
+    const last = Math.min(2 + winners, 5);
+    for (const m of contest.members.values()) {
+      if (m.bot || !m.deviceId || !(m.place >= 3 && m.place <= last)) continue;
+      const position = ORDINALS[m.place];
+      record(contest, { event: 'prize', player: m.id, position });
+      const notify = () => ctx.notifications && ctx.notifications.push({
+        type: 'Prize Received', gameId: contest.id, lobbyId: contest.lobbyId, deviceId: m.deviceId,
+        message: `You finished ${position}`,
+      });
+      const wait = (contest.lastDecidedAt || 0) + contest.config.endDelayMs - Date.now();
+      if (wait <= 0) notify(); else later(contest, wait, notify);
+    }
+  }
+
+  // The end of a player's contest comes endDelayMs after the deciding result, so that the result shows first;
+  // a later decision (a declined extra life) ends it at once.
+  function sendAfterResult(contest, m, target, arg) {
+    const wait = (contest.lastDecidedAt || 0) + contest.config.endDelayMs - Date.now();
+    if (wait <= 0) send(m, target, arg);
+    else later(contest, wait, () => send(m, target, arg));
   }
 
   function checkWinner(contest) {
@@ -447,6 +495,7 @@ module.exports = function register(hubs, ctx) {
     service: 'gameplay',
     hub: 'game',
     authorize,
+    keepAliveMs: KEEP_ALIVE_MS,
     methods: {
       Join(conn, arg) {
         const gameId = member(arg, 'GameId') || conn.query.gameId;
@@ -461,6 +510,9 @@ module.exports = function register(hubs, ctx) {
         const playerId = lower(member(arg, 'PlayerId'));
         let m = contest.members.get(playerId);
         if (!m) {
+          if (contest.status !== 'Lobby opened') {
+            return reply(0, `Lobby ${contest.lobbyId} cannot be joined as the game has already started`);
+          }
           if (contest.members.size >= contest.config.maxPlayers) {
             return reply(0, `Lobby ${contest.lobbyId} cannot be joined as it is full`);
           }
@@ -470,6 +522,7 @@ module.exports = function register(hubs, ctx) {
             deviceId: conn.user ? conn.user.deviceId : null,
             displayName: claims['zelk.claim.profile.user.displayName'] || 'Player',
             conn,
+            claims,
           });
           record(contest, { event: 'joined', player: m.id });
           for (const other of contest.members.values()) {
@@ -509,13 +562,20 @@ module.exports = function register(hubs, ctx) {
         m.needAsk = false;
         m.state = 'waiting';
         setStatus(contest, m);
+        if (m.claims && m.claims[EXTRA_LIVES_CLAIM] !== undefined) {
+          m.claims[EXTRA_LIVES_CLAIM] = String(Math.max(0, Number(m.claims[EXTRA_LIVES_CLAIM]) - 1));
+        }
         record(contest, { event: 'redeemed', player: m.id });
+        // The decision is the player's answer to the result: no "nextMatch" follows it.
+        later(contest, 0, () => ready(contest, m));
         return reply(1, 'Golden life redeemed');
       },
       deniedToRedeemGoldenLife(conn, arg) {
         const { contest, m } = memberOf(conn, arg);
         if (!m || m.state !== 'golden') return reply(0, 'No extra life to decide on');
-        eliminate(contest, m);
+        m.state = 'out';
+        // The answer goes first: the client closes the hub on "GameOver", which would cancel it.
+        later(contest, 0, () => eliminate(contest, m));
         return reply(1, 'Golden life declined');
       },
       ReconnectToMatch(conn, arg) {
@@ -531,7 +591,20 @@ module.exports = function register(hubs, ctx) {
         const battle = m.battleId ? contest.battles.get(m.battleId) : null;
         if (!battle || battle.status !== 'Started') return reply(0, 'No battle in progress');
         setStatus(contest, m, PLAYER_STATUS.inMatch);
-        return reply(1, 'Battle in progress', battleContext(contest, battle));
+        const context = battleContext(contest, battle);
+        if (!battle.repaired) {
+          // The client restarts its countdown at ceil(min(remaining + 2, 6)) and sends 1 s after its end.
+          battle.repaired = true;
+          const remaining = Number(context.remainingTime);
+          const seconds = Math.ceil(Math.min(remaining + 2, 6)) + 2;
+          const deadline = Date.now() + (seconds * 1000) / contest.config.timeScale;
+          if (deadline > battle.deadline) {
+            cancel(contest, battle.timer);
+            battle.deadline = deadline;
+            battle.timer = later(contest, deadline - Date.now(), () => decide(contest, battle));
+          }
+        }
+        return reply(1, 'Battle in progress', context);
       },
     },
     onConnected(conn) {

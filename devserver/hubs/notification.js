@@ -17,6 +17,8 @@ module.exports = function register(hubs, ctx) {
     service: 'notification',
     hub: 'notification',
     authorize: (req) => (ctx.hubAuth ? ctx.hubAuth.authorize(req) : true),
+    // As on the game hub: every 4 s, under the client's 12-second slow-connection check.
+    keepAliveMs: 4000,
   });
 
   function contestRecord(gameId) {

@@ -24,7 +24,14 @@ const { contestRecord } = require('../lib/contest-record');
 const png = require('../lib/png');
 
 const CORRELATION = /^[0-9a-f]{32}$/;
-const SCHEDULE = { lobbyOpensInSeconds: 20, startsAfterLobbySeconds: 45, bots: 3, offered: true };
+// Three regular lives (two hearts on the battle screen) and one extra life.
+// Prizes for the 1st to the 5th place.
+const SCHEDULE = {
+  lobbyOpensInSeconds: 20, startsAfterLobbySeconds: 45, bots: 3, offered: true, lives: 3, goldenLives: 1,
+  prizes: ['1st', '2nd', '3rd', '4th', '5th'].map((prizePosition, i) => ({
+    prizePosition, description: i === 0 ? 'The main prize' : 'A consolation prize', id: crypto.randomUUID(),
+  })),
+};
 
 function title(res, status, text) {
   return res.status(status).json({ title: text, status });
@@ -71,6 +78,7 @@ module.exports = function register(app, ctx) {
       lives: schedule.lives,
       goldenLives: schedule.goldenLives,
       botMove: schedule.botMove,
+      prizes: schedule.prizes,
       media: schedule.media,
       mainPrize: schedule.mainPrize,
       consolationPrize: schedule.consolationPrize,

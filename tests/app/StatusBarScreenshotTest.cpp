@@ -39,6 +39,12 @@ protected:
         ASSERT_NE(status, nullptr);
         bar = dynamic_cast<StatusBar*>(status);
         ASSERT_NE(bar, nullptr);
+        // The bar alone: the battle screen, which puts it up at once and sways a hand behind it, is taken out.
+        for (Engine::GameObject* root : scene->RootObjects()) {
+            if (root->Name() == "GameMatchView") root->SetActive(false);
+        }
+        status->Hide();
+        client.loop.Step(0.25);
     }
     Engine::Vector2 Size() const { return bar->rectTransform->SizeDelta(); }
     float Alpha() const { return bar->Object().GetComponent<Engine::CanvasGroup>()->Alpha(); }

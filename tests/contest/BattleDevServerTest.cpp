@@ -1,0 +1,108 @@
+// Battles of the battle screen against the loopback server over TLS: a seeded contest with one bot that always
+// plays rock, the moves the screen sends, and both answers to the extra-life offer.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/contest/BattleRig.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/StreamRecorder.h"
+
+namespace BattleTests {
+namespace {
+
+class BattleDevServerTest : public ::testing::Test {
+protected:
+    // Virtual time runs this many times as fast as real time, on the server as in the client.
+    static constexpr double Speed = 2;
+
+    void SetUp() override {
+        KORVANE_REQUIRE_DEVSERVER(server());
+        server().Reset();
+        rig = std::make_unique<BattleRig>(
+            HubTests::LoopbackOptions{"127.0.0.1:" + std::to_string(server().Port()), server().CaFile()});
+        json token = server().Post("/game/token", {{"deviceId", "device-of-the-battle-tests"}});
+        ASSERT_TRUE(token.contains("accessToken")) << token.dump();
+        rig->api.SetAccessToken(token["accessToken"].get<std::string>());
+        rig->api.SetAccessTokenExpireEpoch(rig->NowEpoch() + 3600);
+        rig->api.SetCurrentTenantId("korvane");
+        json contest = server().Post("/game/contest", {{"gameId", HubTests::ContestId},
+                                                       {"lobbyId", HubTests::LobbyId},
+                                                       {"lives", 1},
+                                                       {"goldenLives", 1},
+                                                       {"bots", 1},
+                                                       {"botMove", "Rock"},
+                                                       {"timeScale", Speed}});
+        ASSERT_TRUE(contest.contains("gameId")) << contest.dump();
+
+        rig->active.SetActiveGame(HubTests::TestContest(rig->loop.Clock()));
+        rig->gameHub.Connect(HubTests::ContestId, false);
+        ASSERT_TRUE(Pump([&] {
+            return rig->gameHub.Hub() && rig->gameHub.Hub()->State() == Engine::HubConnectionState::Connected;
+        }));
+        TestSupport::StreamRecorder<Korvane::Interactor::Communication::MicroServices::ILobbyServiceGateway::JoinedLobbyData>
+            joined(rig->lobby.OnLobbyJoined());
+        rig->lobby.JoinLobby(*rig->active.Game(), false);
+        ASSERT_TRUE(Pump([&] { return joined.Count() > 0; }));
+        server().Post("/game/start", {{"gameId", HubTests::ContestId}});
+        ASSERT_TRUE(Pump([&] { return rig->view->CountdownShown(); })) << "no battle was found";
+    }
+
+    void TearDown() override {
+        if (!rig) return;
+        rig->gameHub.CloseConnection();
+        Pump([] { return false; }, 0.2);
+        rig.reset();
+    }
+
+    bool Pump(const std::function<bool()>& done, double seconds = 10) { return rig->PumpUntil(done, seconds, Speed); }
+    static TestSupport::DevServer& server() { return TestSupport::DevServer::Shared(); }
+
+    json State() { return server().Get("/game/state?gameId=" + std::string(HubTests::ContestId)); }
+    std::string ServerMove(size_t battle) {
+        json s = State();
+        if (!s.contains("battles") || s["battles"].size() <= battle) return "";
+        const json& moves = s["battles"][battle]["moves"];
+        return moves.contains(HubTests::LocalPlayerId) ? moves[HubTests::LocalPlayerId].get<std::string>() : "";
+    }
+    size_t Battles() {
+        json s = State();
+        return s.contains("battles") ? s["battles"].size() : 0;
+    }
+
+    // Scissors against the bot's rock: the only life goes, and the server asks about the extra life.
+    void LoseTheFirstBattle() {
+        rig->view->battleMovesDisplayer->handButtons[2]->Press();
+        ASSERT_TRUE(Pump([&] { return ServerMove(0) == "Scissors"; })) << State().dump();
+        ASSERT_TRUE(Pump([&] { return rig->Find<ExtraLifeDisplayer>().Offering(); })) << "no extra-life offer";
+    }
+
+    std::unique_ptr<BattleRig> rig;
+};
+
+TEST_F(BattleDevServerTest, AMoveReachesTheServerAndARedeemedExtraLifeLeadsToTheNextBattle) {
+    LoseTheFirstBattle();
+    rig->Find<ExtraLifeDisplayer>().useLifeButton->Press();
+    ASSERT_TRUE(Pump([&] { return Battles() == 2; }, 15)) << State().dump();
+    ASSERT_TRUE(Pump([&] { return rig->view->CountdownShown(); }));
+    EXPECT_FALSE(rig->view->IsFullGameFinished());
+    rig->view->battleMovesDisplayer->handButtons[1]->Press();  // paper beats the bot's rock
+    ASSERT_TRUE(Pump([&] { return ServerMove(1) == "Paper"; })) << State().dump();
+    ASSERT_TRUE(Pump([&] { return rig->view->IsFullGameFinished(); }, 15)) << State().dump();
+    EXPECT_TRUE(rig->events.Has("OnShowWon"));
+    EXPECT_FALSE(rig->active.Game().has_value());
+}
+
+TEST_F(BattleDevServerTest, WithoutATapTheOfferDeclinesAndThePlayerIsEliminated) {
+    LoseTheFirstBattle();
+    ASSERT_TRUE(Pump([&] { return rig->view->IsFullGameFinished(); }, 15)) << State().dump();
+    EXPECT_TRUE(rig->events.Has("OnShowEliminated"));
+    EXPECT_FALSE(rig->active.Game().has_value());
+    EXPECT_EQ(Battles(), 1u);
+    // The decline was answered before the hub closed: the miss is reported and no error toast shows.
+    EXPECT_TRUE(rig->events.HasWith("LogContestSpecificEvent", Korvane::Entity::Telemetry::TelemetryEventType::Action,
+                                    "actionParameter", "MissGoldenLife"));
+    EXPECT_TRUE(rig->toast.shown.empty());
+}
+
+}  // namespace
+}  // namespace BattleTests
