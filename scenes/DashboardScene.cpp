@@ -19,6 +19,7 @@
 #include "home/delivery/DesignateView.h"
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
+#include "scenes/ExtraLivesScreens.h"
 #include "scenes/PushNotificationsScreen.h"
 #include "scenes/SceneLayout.h"
 
@@ -178,6 +179,7 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     auto& notice = BuildNotice(scene, configuration);
     BuildSplash(scene, configuration, notice);
     PushNotificationsScreen::Build(scene);
+    ExtraLivesScreens::Build(scene);
     BuildDashboardStandIn(scene, configuration);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "frame/entity/AudioGameConfig.h"
 #include "frame/entity/GameSpriteConfig.h"
+#include "scenes/GameEndScreens.h"
+#include "scenes/GameLobbyScreen.h"
 #include "scenes/SceneLayout.h"
 
 namespace Korvane::Scenes {
@@ -92,6 +94,8 @@ GameScene::Views GameScene::Build(Engine::Scene& scene) {
     // tension overlay join here.
     Views views;
     views.statusBar = &BuildStatusBar(scene);
+    GameLobbyScreen::Build(scene);
+    GameEndScreens::Build(scene);
     return views;
 }
 

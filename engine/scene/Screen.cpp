@@ -8,6 +8,7 @@ struct ScreenState {
     Rect safeArea{0, 0, 540, 960};
     float dpi = 160;
     uint64_t version = 1;
+    Screen::SleepTimeout sleepTimeout = Screen::SleepTimeout::SystemSetting;
 };
 ScreenState& State() {
     static ScreenState state;
@@ -38,6 +39,9 @@ void Screen::SetDpi(float dpi) {
     State().dpi = dpi;
     ++State().version;
 }
+
+Screen::SleepTimeout Screen::GetSleepTimeout() { return State().sleepTimeout; }
+void Screen::SetSleepTimeout(SleepTimeout value) { State().sleepTimeout = value; }
 
 void Screen::Reset() {
     auto version = State().version;

@@ -230,9 +230,21 @@ void Window::Raise() {
     if (sdl && sdl->window != nullptr) SDL_RaiseWindow(sdl->window);
 }
 
+void Window::ApplySleepTimeout() {
+    const Screen::SleepTimeout wanted = Screen::GetSleepTimeout();
+    if (wanted == appliedSleepTimeout) return;
+    appliedSleepTimeout = wanted;
+    if (wanted == Screen::SleepTimeout::NeverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 void Window::Render() {
     // Nobody sees a headless frame: it is drawn only when captured, so headless frames cost next to nothing.
     if (!sdl->window) return;
+    ApplySleepTimeout();
     UpdateScreenSize();
     ui->DrawFrame(width, height);
     backend->Present();
