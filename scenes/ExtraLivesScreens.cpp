@@ -18,6 +18,8 @@ using Engine::Vector2;
 using L = SceneLayout;
 
 constexpr Vector2 Centre{0.5f, 0.5f};
+// A light page, so that the white buttons stand out from it.
+constexpr Engine::Color Page = Engine::Color::FromBytes(0xEC, 0xEA, 0xFA);
 
 GameObject& AnimatedPart(Delivery::Views::AnimatedView& view, GameObject& parent, const char* name, Vector2 size,
                          Vector2 position) {
@@ -46,7 +48,7 @@ Delivery::Views::UISegue& AddSegue(GameObject& view) {
 
 // The shared look: a light page with a heart, a title and a message.
 void AddPage(Delivery::Views::AnimatedView& view, GameObject& content, const char* title, const char* message) {
-    L::AddImage(L::Fill(content, "Background"), nullptr, L::Paper);
+    L::AddImage(L::Fill(content, "Background"), nullptr, Page);
     GameObject& heart = AnimatedPart(view, content, "Heart", {300, 300}, {0, 420});
     L::AddImage(heart, Engine::GeneratedArt::ExtraHeartIcon()).SetRaycastTarget(false);
     GameObject& titlePart = AnimatedPart(view, content, "Title", {940, 140}, {0, 180});

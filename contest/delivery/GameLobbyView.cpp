@@ -339,15 +339,15 @@ void GameLobbyView::ShowCountdown() {
     const auto& game = Game();
     if (!game || !c.clock) return;
     StopCountdown();
-    const Engine::UtcTime target = game->Date() - std::chrono::seconds(1);
+    const Engine::DateTime target = game->Date() - std::chrono::seconds(1);
     countdownRunning = true;
     countdownStream = Engine::MainLoop::Current().GetScheduler().EveryFrame([this, target] { CountdownFrame(target); },
                                                                             &Life());
     PlayCountdownEnding();
 }
 
-void GameLobbyView::CountdownFrame(Engine::UtcTime target) {
-    const Engine::UtcTime now = c.clock->UtcNow();
+void GameLobbyView::CountdownFrame(Engine::DateTime target) {
+    const Engine::DateTime now = Engine::UtcNow(*c.clock);
     if (now >= target) {
         StopCountdown();
         return;
@@ -376,11 +376,11 @@ void GameLobbyView::PlayCountdownEnding() {
     const auto& game = Game();
     if (!game || !c.clock) return;
     StopCountdownEnding();
-    const Engine::UtcTime start = game->Date();
+    const Engine::DateTime start = game->Date();
     countdownEndingRunning = true;
     countdownEndingStream = Engine::MainLoop::Current().GetScheduler().EveryFrame(
         [this, start] {
-            const float left = std::chrono::duration<float>(start - c.clock->UtcNow()).count();
+            const float left = std::chrono::duration<float>(start - Engine::UtcNow(*c.clock)).count();
             if (left > CountdownEndingSeconds) return;
             StopCountdownEnding();
             if (isCountdownEnding) return;

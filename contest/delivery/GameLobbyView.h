@@ -7,6 +7,7 @@
 
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Subscription.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/IClock.h"
 #include "frame/delivery/views/AnimatedView.h"
 #include "frame/entity/SoundClip.h"
@@ -148,7 +149,7 @@ private:
     void LoadOnGameHubConnected();
     void CheckStatusInGameAndForceResolveUi();
     void ShowCountdown();
-    void CountdownFrame(Engine::UtcTime target);
+    void CountdownFrame(Engine::DateTime target);
     void PlayCountdownEnding();
     void AnimateToGetReady();
     void GoToGameView();

@@ -38,8 +38,10 @@ void ReplaceAll(std::string& text, std::string_view what, const std::string& wit
 
 // "dd MMM yyyy / HH:mm" of the time as held (no zone applied), with English month names.
 std::string FormatContestDate(Entity::DateTime date) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(date));
+    // Whole seconds, without a pass through the system clock's nanoseconds (a date never set, year 1, does not
+    // fit in them).
+    const std::time_t seconds =
+        static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(date).time_since_epoch().count());
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

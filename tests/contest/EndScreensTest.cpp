@@ -344,6 +344,14 @@ TEST(WonScreen, WithoutAnActiveContestItWarnsAndKeepsItsButtons) {
     EXPECT_EQ(rig.Won().prizeText.front()->GetText(), "");
 }
 
+TEST(WonScreen, AContestWithoutADateShowsTheUnsetDateWithoutOverflowing) {
+    EndRig rig;
+    rig.active.SetActiveGame(Korvane::Entity::GameInfoEntityCodec::Read(json{{"id", ContestId}, {"tenantId", "korvane"}}));
+    rig.Open(std::nullopt);
+    EXPECT_EQ(rig.Won().vipDateLocation->GetText(), "01 Jan 0001 / 00:00");
+    EXPECT_TRUE(rig.toast.shown.empty());
+}
+
 TEST(EliminatedScreen, ShowsTheScoreReportsTheLinkAndLeavesForBoot) {
     EndRig rig;
     rig.Open();

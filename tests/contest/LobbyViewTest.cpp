@@ -548,5 +548,21 @@ TEST(LobbyView, AFullContestShowsThePopupAndClosingItRebootsAThirdOfASecondLater
     EXPECT_TRUE(rig.reboot.IsRebooting());
 }
 
+TEST(LobbyView, TheRejoiningMessageShowsWhileAResumedContestIsRepairedUntilTheNextBattle) {
+    LobbyRig rig;
+    rig.recover.CameFromRecoveryFromLobby = true;
+    rig.gameStatus.lobbyAnswers.push_back(
+        FakeGameStatusGateway::Succeed(Info{true, PlayerStatus::InMatch, GameStatus::Started}));
+    rig.gameStatus.matchAnswers.push_back(
+        FakeGameStatusGateway::Succeed(Info{true, PlayerStatus::InMatch, GameStatus::Started}));
+    rig.Open({300});
+    auto* panel = rig.parts.rejoining->panel;
+    EXPECT_FALSE(panel->ActiveSelf());
+    rig.GameHub().RaiseConnected();  // the reconnection recovery finds the resumed contest running
+    EXPECT_TRUE(panel->ActiveSelf());
+    rig.PushGame("MatchFound", MatchChangedJson());
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace HubTests
