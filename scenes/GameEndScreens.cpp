@@ -6,6 +6,7 @@
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "frame/delivery/device/ShareNatively.h"
 #include "frame/delivery/views/AnimatedViewFade.h"
 #include "frame/delivery/views/ViewScaffold.h"
@@ -87,7 +88,7 @@ void BuildWon(Engine::Scene& scene, float cameraDepth, GameEndScreens::Parts& pa
 
     GameObject& title = AnimatedPart(view, content, "Title", {940, 150}, {0, 720});
     L::AddText(title, "YOU WON!", 130, Accent, true);
-    GameObject& prize = AnimatedPart(view, content, "Prize", {940, 240}, {0, 520});
+    GameObject& prize = AnimatedPart(view, content, "Prize", {940, 240}, {0, 505});
     L::AddImage(prize, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel)).SetRaycastTarget(false);
     Engine::Text& prizeText = L::AddText(L::Fill(prize, "Text", 24), "", 70, L::Ink, true);
     prizeText.SetWrap(true);
@@ -118,6 +119,10 @@ void BuildWon(Engine::Scene& scene, float cameraDepth, GameEndScreens::Parts& pa
     // The continue button alone (public contest), or beside the claim button (private contest); the fill-form
     // button takes the whole row.
     GameObject& buttons = AnimatedPart(view, content, "Buttons", {940, 150}, {0, -660});
+    auto& row = buttons.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.SetSpacing(20);
+    row.SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    row.SetChildForceExpand(false, false);
     GameObject& continueObject = L::Place(buttons, "ContinueButton", Centre, {460, 150}, {-240, 0});
     view.continueButton =
         &AddButton(continueObject, Engine::PanelStyle::ButtonLight, "CONTINUE", L::Ink, &view.continueButtonText);
