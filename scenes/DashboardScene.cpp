@@ -20,6 +20,7 @@
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
 #include "scenes/DashboardScreen.h"
+#include "scenes/ExtraLivesScreens.h"
 #include "scenes/PrivateContestScreens.h"
 #include "scenes/PushNotificationsScreen.h"
 #include "scenes/RegistrationScreen.h"
@@ -177,6 +178,7 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     RegistrationScreen::Build(scene, ScenePath);
     DashboardScreen::Objects dashboard = DashboardScreen::Build(scene, configuration);
     objects.privateGameFactory = PrivateContestScreens::Build(*dashboard.pages[0]).factory;
+    ExtraLivesScreens::Build(scene);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

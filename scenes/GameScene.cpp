@@ -17,6 +17,8 @@
 #include "frame/entity/AudioGameConfig.h"
 #include "frame/delivery/views/UIStoryboard.h"
 #include "frame/entity/GameSpriteConfig.h"
+#include "scenes/GameEndScreens.h"
+#include "scenes/GameLobbyScreen.h"
 #include "scenes/GameMatchScreen.h"
 #include "scenes/SceneLayout.h"
 
@@ -126,9 +128,9 @@ GameScene::Views GameScene::Build(Engine::Scene& scene) {
     views.statusBar = &BuildStatusBar(scene);
     views.tension = &BuildTension(scene);
     // The contest's screens; the first one built here is where the storyboard starts.
-    Delivery::Views::UIView* first = nullptr;
-    Delivery::Views::UIView& match = GameMatchScreen::Build(scene);
-    if (!first) first = &match;
+    Delivery::Views::UIView* first = GameLobbyScreen::Build(scene).view;
+    GameMatchScreen::Build(scene);
+    GameEndScreens::Build(scene);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = first;

@@ -8,7 +8,7 @@ struct ScreenState {
     Rect safeArea{0, 0, 540, 960};
     float dpi = 160;
     uint64_t version = 1;
-    bool neverSleep = false;
+    Screen::SleepTimeout sleepTimeout = Screen::SleepTimeout::SystemSetting;
 };
 ScreenState& State() {
     static ScreenState state;
@@ -40,8 +40,8 @@ void Screen::SetDpi(float dpi) {
     ++State().version;
 }
 
-void Screen::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
-bool Screen::NeverSleep() { return State().neverSleep; }
+Screen::SleepTimeout Screen::GetSleepTimeout() { return State().sleepTimeout; }
+void Screen::SetSleepTimeout(SleepTimeout value) { State().sleepTimeout = value; }
 
 void Screen::Reset() {
     auto version = State().version;

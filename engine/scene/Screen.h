@@ -20,10 +20,11 @@ public:
     static void SetSize(int width, int height);
     static void SetSafeArea(Rect area);
     static void SetDpi(float dpi);
-    // Keeps the display awake while set (a screen that must not dim, such as the dashboard); false hands the
-    // decision back to the system. The window applies it (on the desktop: the screensaver is held off).
-    static void SetNeverSleep(bool neverSleep);
-    static bool NeverSleep();
+    // Whether the display may dim and sleep while the app runs: NeverSleep keeps it awake, SystemSetting gives the
+    // device's own timeout back. The window applies it at its next frame.
+    enum class SleepTimeout { SystemSetting, NeverSleep };
+    static SleepTimeout GetSleepTimeout();
+    static void SetSleepTimeout(SleepTimeout value);
     // Back to the default phone-shaped 540 x 960 with no inset (tests start from here).
     static void Reset();
 };

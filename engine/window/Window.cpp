@@ -162,14 +162,6 @@ float Window::PointScale() const {
 
 void Window::PollEvents() {
     if (!videoStarted) return;
-    if (Screen::NeverSleep() != screensaverHeld) {
-        screensaverHeld = Screen::NeverSleep();
-        if (screensaverHeld) {
-            SDL_DisableScreenSaver();
-        } else {
-            SDL_EnableScreenSaver();
-        }
-    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
@@ -257,9 +249,21 @@ void Window::Raise() {
     if (sdl && sdl->window != nullptr) SDL_RaiseWindow(sdl->window);
 }
 
+void Window::ApplySleepTimeout() {
+    const Screen::SleepTimeout wanted = Screen::GetSleepTimeout();
+    if (wanted == appliedSleepTimeout) return;
+    appliedSleepTimeout = wanted;
+    if (wanted == Screen::SleepTimeout::NeverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 void Window::Render() {
     // Nobody sees a headless frame: it is drawn only when captured, so headless frames cost next to nothing.
     if (!sdl->window) return;
+    ApplySleepTimeout();
     UpdateScreenSize();
     ui->DrawFrame(width, height);
     backend->Present();

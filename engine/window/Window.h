@@ -6,6 +6,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/media/Texture.h"
 #include "engine/window/IScreenCapture.h"
+#include "engine/scene/Screen.h"
 
 union SDL_Event;
 
@@ -66,15 +67,17 @@ private:
     void Open();
     void OpenOffscreen();
     void UpdateScreenSize();
+    // The screen-sleep setting the app asked for, handed to the desktop's screen saver when it changes.
+    void ApplySleepTimeout();
     float PointScale() const;
 
     MainLoop& loop;
     WindowOptions options;
     bool headless;
-    bool screensaverHeld = false;  // the screen's never-sleep setting as last applied
     int width = 0;
     int height = 0;
     bool videoStarted = false;
+    Screen::SleepTimeout appliedSleepTimeout = Screen::SleepTimeout::SystemSetting;
     struct SdlState;
     std::unique_ptr<SdlState> sdl;
     std::unique_ptr<IDrawBackend> backend;

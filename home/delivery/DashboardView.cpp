@@ -146,7 +146,7 @@ void DashboardView::ViewAppeared() {
         displayWelcome = false;
     }
     if (liveGameDisplayer) liveGameDisplayer->IsVisible = true;
-    Engine::Screen::SetNeverSleep(true);
+    Engine::Screen::SetSleepTimeout(Engine::Screen::SleepTimeout::NeverSleep);
 }
 
 void DashboardView::ViewWillDisappear() {
@@ -157,7 +157,7 @@ void DashboardView::ViewWillDisappear() {
 void DashboardView::ViewDisappeared(UIView* targetView) {
     AnimatedView::ViewDisappeared(targetView);
     if (liveGameDisplayer) liveGameDisplayer->IsVisible = false;
-    Engine::Screen::SetNeverSleep(false);
+    Engine::Screen::SetSleepTimeout(Engine::Screen::SleepTimeout::SystemSetting);
 }
 
 void DashboardView::AnimateIn() {

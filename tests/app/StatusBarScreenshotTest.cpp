@@ -1,5 +1,6 @@
 // The battle screen's status bar in the "Game" scene: its texts, sizes, fades and timers, and how it looks.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/window/Window.h"
 #include "frame/delivery/installers/SceneContext.h"
+#include "server/entity/GameInfoEntityCodec.h"
+#include "server/gateway/IActiveGameInfoGateway.h"
 #include "tests/support/ClientRig.h"
 #include "tests/support/OutputFolder.h"
 #include "tests/support/StreamRecorder.h"
@@ -29,6 +32,10 @@ protected:
     void SetUp() override {
         client.scenes.LoadScene(ClientScenes::Boot);
         client.loop.Frames(2);
+        // The contest scene is loaded for a contest: without one its end screens warn "Missing game info".
+        client.App().Get<Korvane::Interactor::IActiveGameInfoGateway>().SetActiveGame(
+            Korvane::Entity::GameInfoEntityCodec::Read(
+                nlohmann::json{{"id", "33333333-3333-3333-3333-333333333333"}, {"tenantId", "korvane"}}));
         client.scenes.LoadScene(ClientScenes::Game);
         client.loop.Frames(2);
         Engine::Scene* scene = client.scenes.GetScene(ClientScenes::Game);

@@ -190,7 +190,7 @@ TEST_F(DashboardScreenTest, AnAcceptedJoinLoadsTheContestSceneOnceAfterTheOutAni
 }
 
 TEST_F(DashboardScreenTest, TheWelcomeShowsOnceAfterARegistrationAndTheScreenStaysAwakeWhileShown) {
-    EXPECT_TRUE(Engine::Screen::NeverSleep());
+    EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::Screen::SleepTimeout::NeverSleep);
     auto& toast = dynamic_cast<Korvane::Delivery::ToastView&>(client.App().Get<Korvane::Interactor::IShowToast>());
     EXPECT_EQ(toast.Text().find("Welcome"), std::string::npos);
     DashboardView::displayWelcome = true;
@@ -198,7 +198,7 @@ TEST_F(DashboardScreenTest, TheWelcomeShowsOnceAfterARegistrationAndTheScreenSta
     EXPECT_NE(toast.Text().find("Welcome to Korvane!"), std::string::npos) << toast.Text();
     EXPECT_FALSE(DashboardView::displayWelcome) << "once per registration";
     view->ViewDisappeared(nullptr);
-    EXPECT_FALSE(Engine::Screen::NeverSleep());
+    EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::Screen::SleepTimeout::SystemSetting);
     EXPECT_FALSE(card->IsVisible);
 }
 

@@ -25,6 +25,7 @@ public:
 
     void Inject(Engine::Resolver& resolve) override;
     void SetAnimationConfig(const Entity::AnimationConfig* value) { config = value; }
+    const Entity::AnimationConfig* GetAnimationConfig() const { return config; }
 
     void ViewWillAppear(UIView* sourceView) override;
     void ViewAppeared() override;
