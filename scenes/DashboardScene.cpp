@@ -20,6 +20,12 @@
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
 #include "scenes/PushNotificationsScreen.h"
+#include "engine/ui/PageSnapScrollView.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "scenes/ProfilePage.h"
+#include "scenes/SettingsPage.h"
+#include "scenes/SettingsScreens.h"
 #include "scenes/SceneLayout.h"
 
 namespace Korvane::Scenes {
@@ -160,8 +166,26 @@ Delivery::Views::SplashView& BuildSplash(Engine::Scene& scene, const UIStoryboar
 // the entry screens have somewhere to go.
 void BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfigurationPtr& configuration) {
     ViewScaffold<Delivery::Views::UIView> scaffold(scene.CreateRoot("DashboardView"), configuration, 1);
-    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 0.5f}, {900, 200}), "DASHBOARD", L::TitleSize + 20,
-               L::Paper, true);
+    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 1}, {900, 200}, {0, -60}), "DASHBOARD",
+               L::TitleSize + 20, L::Paper, true);
+    // Its pages side by side in a paging strip: the settings page, then the customise page.
+    GameObject& viewport = L::Fill(scaffold.Content(), "NavScroll");
+    L::AddImage(viewport, nullptr, Engine::Color(1, 1, 1, 0));
+    viewport.AddComponent<Engine::RectMask>();
+    auto& scroll = viewport.AddComponent<Engine::ScrollRect>();
+    scroll.SetVertical(false);
+    GameObject& strip = viewport.CreateChild("Pages", Engine::TransformKind::Rect);
+    strip.GetRectTransform()->SetAnchors({0, 0}, {2, 1});
+    strip.GetRectTransform()->SetPivot({0, 0.5f});
+    scroll.SetViewport(viewport.GetRectTransform());
+    scroll.SetContent(strip.GetRectTransform());
+    auto& snap = viewport.AddComponent<Engine::PageSnapScrollView>();
+    GameObject& settings = strip.CreateChild("SettingsPage", Engine::TransformKind::Rect);
+    settings.GetRectTransform()->SetAnchors({0, 0}, {0.5f, 1});
+    SettingsPage::Build(settings, &snap);
+    GameObject& profile = strip.CreateChild("ProfilePage", Engine::TransformKind::Rect);
+    profile.GetRectTransform()->SetAnchors({0.5f, 0}, {1, 1});
+    ProfilePage::Build(profile);
 }
 
 }  // namespace
@@ -179,6 +203,7 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     BuildSplash(scene, configuration, notice);
     PushNotificationsScreen::Build(scene);
     BuildDashboardStandIn(scene, configuration);
+    SettingsScreens::Build(scene);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

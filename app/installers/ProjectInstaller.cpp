@@ -18,6 +18,8 @@
 #include "frame/gateway/IAudioConfigurationGateway.h"
 #include "frame/interactor/IPlayAudio.h"
 #include "home/gateway/LastWinnerGateway.h"
+#include "home/interactor/AddFriendCode.h"
+#include "home/interactor/ShareFriendCode.h"
 #include "home/interactor/RetrieveLastWinner.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
@@ -106,7 +108,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),
         Single<Interactor::GetGameMedia>(),
-        Pending("ShareFriendCode"),
+        Single<Interactor::ShareFriendCode, Interactor::IShareFriendCode>(),
         Single<Interactor::DetectApplicationEvents>(),
         Single<Interactor::RecoverStateOnConnectionLost>(),
         Single<Interactor::RecoverLobbyOrGameState, Interactor::IRecoverLobbyOrGameState>(),
@@ -130,11 +132,11 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::DeleteUser>(),
         Single<Interactor::Tracking::AnalyticsWrapper>(),
         Single<Entity::CopyTags>(),
-        Single<Interactor::Mobile::ShowNativeModal>(),
+        Single<Interactor::Mobile::ShowNativeModal, Interactor::Mobile::IShowConfirmModal>(),
         Single<Interactor::SetMarketingMessages>(),
         Single<Interactor::Logout>(),
         Single<Interactor::Communication::SetPushNotifications>(),
-        Pending("AddFriendCode"),
+        Single<Interactor::Communication::AddFriendCode>(),
         Single<Interactor::RegisterAccount>(),
         Single<Interactor::SaveAvatar>(),
         Single<Interactor::LoginUser>(),
