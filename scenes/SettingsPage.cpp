@@ -63,10 +63,10 @@ Toggle& AddSwitchRow(GameObject& parent, const char* name, float top, const std:
     auto& background = L::AddImage(row, Engine::GeneratedArt::Panel(Engine::PanelStyle::Field));
     auto& button = row.AddComponent<Delivery::UIButton>();
     button.SetTargetGraphic(&background);
-    GameObject& label = L::Place(row, "Label", {0, 0.5f}, {640, 120}, {40 + 320, 0});
+    GameObject& label = L::Place(row, "Label", {0, 0.5f}, {620, 120}, {40, 0});
     L::AddText(label, text, L::BodySize, L::Ink, true, Engine::TextAnchor::MiddleLeft);
 
-    GameObject& track = L::Place(row, "Switch", {1, 0.5f}, {170, 90}, {-40 - 85, 0});
+    GameObject& track = L::Place(row, "Switch", {1, 0.5f}, {170, 90}, {-40, 0});
     L::AddImage(track, Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), Track).SetRaycastTarget(false);
     auto& bgOn = L::AddImage(L::Fill(track, "On"), Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), On);
     bgOn.SetRaycastTarget(false);
@@ -111,7 +111,7 @@ void BuildReferral(GameObject& page, GameObject& section, std::vector<Engine::Ca
     settingsGroups.push_back(&section.AddComponent<Engine::CanvasGroup>());
     referral.settingsGroups = settingsGroups;
     SectionTitle(section, "ReferralTitle", 0, "Friend code");
-    GameObject& open = L::Place(section, "ReferralButton", {0, 1}, {560, 150}, {70 + 280, -100 - 75});
+    GameObject& open = L::Place(section, "ReferralButton", {0, 1}, {540, 150}, {70, -100});
     auto& openFace = L::AddImage(open, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonLight));
     auto& openButton = open.AddComponent<Delivery::UIButton>();
     openButton.SetTargetGraphic(&openFace);
@@ -120,7 +120,7 @@ void BuildReferral(GameObject& page, GameObject& section, std::vector<Engine::Ca
                     true);
     referral.applyReferralCodeText->SetAutoSize(true, 24);
     referral.referralButton = &openButton;
-    GameObject& share = L::Place(section, "ShareButton", {1, 1}, {360, 150}, {-70 - 180, -100 - 75});
+    GameObject& share = L::Place(section, "ShareButton", {1, 1}, {360, 150}, {-70, -100});
     auto& shareFace = L::AddImage(share, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary));
     auto& shareButton = share.AddComponent<Delivery::UIButton>();
     shareButton.SetTargetGraphic(&shareFace);
@@ -206,15 +206,15 @@ SettingsView& SettingsPage::Build(GameObject& page, Engine::PageSnapScrollView* 
     view.topLayout = top.GetRectTransform();
     GameObject& account = L::Place(top, "Account", {0.5f, 1}, {RowWidth, 260}, {0, 0});
     L::AddImage(account, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
-    GameObject& avatarFrame = L::Place(account, "Avatar", {0, 0.5f}, {190, 190}, {40 + 95, 0});
+    GameObject& avatarFrame = L::Place(account, "Avatar", {0, 0.5f}, {190, 190}, {40, 0});
     auto& avatar = avatarFrame.AddComponent<Engine::RawImage>();
     avatar.SetTexture(Engine::GeneratedArt::Avatar(0));
     avatar.SetRaycastTarget(false);
     avatarFrame.AddComponent<Delivery::UIAvatarFitter>();
     view.avatar = &avatar;
-    GameObject& emailCaption = L::Place(account, "EmailCaption", {0, 0.5f}, {640, 70}, {270 + 320, 45});
+    GameObject& emailCaption = L::Place(account, "EmailCaption", {0, 0.5f}, {630, 70}, {270, 45});
     L::AddText(emailCaption, "Your e-mail", L::BodySize - 8, L::Muted, false, Engine::TextAnchor::MiddleLeft);
-    GameObject& email = L::Place(account, "Email", {0, 0.5f}, {640, 80}, {270 + 320, -35});
+    GameObject& email = L::Place(account, "Email", {0, 0.5f}, {630, 80}, {270, -35});
     view.email = &L::AddText(email, "", L::BodySize, L::Ink, true, Engine::TextAnchor::MiddleLeft);
     view.email->SetAutoSize(true, 26);
 

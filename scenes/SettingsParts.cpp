@@ -49,9 +49,9 @@ Delivery::UISelectableInputField& SettingsParts::Field(Engine::GameObject& paren
                                                        const std::string& caption, const std::string& placeholder,
                                                        Delivery::UITick** tick) {
     Engine::GameObject& group = L::Place(parent, name, {0.5f, 1}, {RowWidth, 230}, {0, -top});
-    L::AddText(L::Place(group, "Caption", {0.5f, 1}, {RowWidth, 70}, {0, -35}), caption, L::BodySize - 4, L::Paper,
-               true, Engine::TextAnchor::MiddleLeft);
-    Engine::GameObject& box = L::Place(group, "Input", {0.5f, 0}, {RowWidth, 140}, {0, 70});
+    L::AddText(L::Place(group, "Caption", {0.5f, 1}, {RowWidth, 70}), caption, L::BodySize - 4, L::Paper, true,
+               Engine::TextAnchor::MiddleLeft);
+    Engine::GameObject& box = L::Place(group, "Input", {0.5f, 0}, {RowWidth, 140});
     auto& face = L::AddImage(box, Engine::GeneratedArt::Panel(Engine::PanelStyle::Field));
     auto& input = box.AddComponent<Delivery::UISelectableInputField>();
     input.SetTargetGraphic(&face);

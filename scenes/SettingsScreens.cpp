@@ -57,14 +57,14 @@ GameObject& AnimatedPart(AnimatedView& view, GameObject& parent, const char* nam
 }
 
 // The title bar: a back button at the left and the screen's title.
-Engine::Button& Header(AnimatedView& view, GameObject& content, const std::string& title) {
+Engine::Button& Header(AnimatedView& view, GameObject& content, const std::string& title, Engine::Color ink = L::Paper) {
     GameObject& bar = AnimatedPart(view, content, "Header", {0.5f, 1}, {1080, 200}, {0, -60});
-    GameObject& back = L::Place(bar, "BackButton", {0, 0.5f}, {150, 150}, {40 + 75, 0});
+    GameObject& back = L::Place(bar, "BackButton", {0, 0.5f}, {150, 150}, {40, 0});
     auto& image = L::AddImage(back, Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), L::Paper);
     auto& button = back.AddComponent<Delivery::UIButton>();
     button.SetTargetGraphic(&image);
     L::AddText(L::Fill(back, "Label"), "<", L::TitleSize + 10, L::Ink, true);
-    L::AddText(L::Place(bar, "Title", {0.5f, 0.5f}, {700, 150}), title, L::TitleSize + 4, L::Paper, true);
+    L::AddText(L::Place(bar, "Title", {0.5f, 0.5f}, {700, 150}), title, L::TitleSize + 4, ink, true);
     view.tappableButtons.emplace_back(&button);
     return button;
 }
@@ -121,11 +121,11 @@ void BuildHowToPlay(Engine::Scene& scene, float depth) {
         GameObject& cell = L::Place(list, "Cell", {0.5f, 1}, {Width, CellHeight}, {0, -top});
         cell.AddComponent<Engine::CanvasGroup>();
         L::AddImage(cell, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
-        GameObject& hand = L::Place(cell, "Hand", {0, 0.5f}, {200, 200}, {30 + 100, 0});
+        GameObject& hand = L::Place(cell, "Hand", {0, 0.5f}, {200, 200}, {30, 0});
         L::AddImage(hand, Engine::GeneratedArt::Hand(step.shape, 0)).SetRaycastTarget(false);
-        L::AddText(L::Place(cell, "Title", {0, 1}, {650, 90}, {260 + 325, -60}), step.title, L::BodySize + 4, L::Ink,
+        L::AddText(L::Place(cell, "Title", {0, 1}, {650, 90}, {260, -20}), step.title, L::BodySize + 4, L::Ink,
                    true, Engine::TextAnchor::MiddleLeft);
-        auto& text = L::AddText(L::Place(cell, "Text", {0, 0}, {650, 180}, {260 + 325, 110}), step.text,
+        auto& text = L::AddText(L::Place(cell, "Text", {0, 0}, {650, 170}, {260, 15}), step.text,
                                 L::BodySize - 8, L::Muted, false, Engine::TextAnchor::UpperLeft);
         text.SetWrap(true);
         view.appearingCells.push_back(&cell.AddComponent<Delivery::UICellAppearing>());
@@ -142,7 +142,7 @@ void BuildRules(Engine::Scene& scene, float depth) {
     auto& view = scaffold.GetView();
     GameObject& content = scaffold.Content();
     L::AddImage(L::Fill(content, "Background"), nullptr, L::Paper);
-    view.backButton = &Header(view, content, "RULES");
+    view.backButton = &Header(view, content, "RULES", L::Ink);
     view.backButton->GetComponent<Engine::Image>()->SetColor(Engine::Color::FromBytes(0xE4, 0xE2, 0xF2));
 
     const std::pair<const char*, const char*> sections[] = {
@@ -164,7 +164,7 @@ void BuildRules(Engine::Scene& scene, float depth) {
         GameObject& group = L::Place(list, "Section", {0.5f, 1}, {Width, SectionHeight - 20}, {0, -top});
         L::AddText(L::Place(group, "Title", {0.5f, 1}, {Width, 80}, {0, -40}), title, L::BodySize + 4, L::Ink, true,
                    Engine::TextAnchor::MiddleLeft);
-        auto& body = L::AddText(L::Place(group, "Text", {0.5f, 1}, {Width, 220}, {0, -80 - 110}), text,
+        auto& body = L::AddText(L::Place(group, "Text", {0.5f, 1}, {Width, 200}, {0, -120}), text,
                                 L::BodySize - 6, L::Muted, false, Engine::TextAnchor::UpperLeft);
         body.SetWrap(true);
         view.viewLayoutGroups.push_back(group.GetRectTransform());
@@ -234,7 +234,7 @@ void BuildChangeHand(Engine::Scene& scene, float depth) {
     GameObject* body = nullptr;
     auto& view = FormScreen<Delivery::Views::ChangeHandTypeView>(scene, SettingsScreens::ChangeHandTypeViewName, depth,
                                                                  "HAND COLOUR", body);
-    GameObject& preview = L::Place(*body, "PreviewHand", {0.5f, 1}, {420, 420}, {0, -250});
+    GameObject& preview = L::Place(*body, "PreviewHand", {0.5f, 1}, {420, 420}, {0, -100});
     auto& hand = L::AddImage(preview, Engine::GeneratedArt::Hand(Engine::HandShape::Rock, 0));
     hand.SetRaycastTarget(false);
     GameObject& row = L::Place(*body, "Colours", {0.5f, 1}, {960, 160}, {0, -600});
