@@ -23,7 +23,10 @@
 #include "scenes/ExtraLivesScreens.h"
 #include "scenes/PrivateContestScreens.h"
 #include "scenes/PushNotificationsScreen.h"
+#include "scenes/ProfilePage.h"
 #include "scenes/RegistrationScreen.h"
+#include "scenes/SettingsPage.h"
+#include "scenes/SettingsScreens.h"
 #include "telemetry/delivery/PushNotificationsView.h"
 #include "scenes/SceneLayout.h"
 
@@ -179,6 +182,9 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     DashboardScreen::Objects dashboard = DashboardScreen::Build(scene, configuration);
     objects.privateGameFactory = PrivateContestScreens::Build(*dashboard.pages[0]).factory;
     ExtraLivesScreens::Build(scene);
+    SettingsPage::Build(*dashboard.pages[2], dashboard.view->navScroll);
+    ProfilePage::Build(*dashboard.pages[3]);
+    SettingsScreens::Build(scene);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

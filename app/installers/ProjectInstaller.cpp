@@ -22,6 +22,8 @@
 #include "home/interactor/JoinPrivateGame.h"
 #include "home/interactor/RefreshPrivateContestPrizes.h"
 #include "telemetry/interactor/CreateNotificationToRememberPrizeDetails.h"
+#include "home/interactor/AddFriendCode.h"
+#include "home/interactor/ShareFriendCode.h"
 #include "home/interactor/RetrieveLastWinner.h"
 #include "home/interactor/RetrieveSubscribedPrivateGames.h"
 #include "home/interactor/SubscribeToPrivateGame.h"
@@ -113,7 +115,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),
         Single<Interactor::GetGameMedia>(),
-        Pending("ShareFriendCode"),
+        Single<Interactor::ShareFriendCode, Interactor::IShareFriendCode>(),
         Single<Interactor::DetectApplicationEvents>(),
         Single<Interactor::RecoverStateOnConnectionLost>(),
         Single<Interactor::RecoverLobbyOrGameState, Interactor::IRecoverLobbyOrGameState>(),
@@ -137,11 +139,11 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::DeleteUser>(),
         Single<Interactor::Tracking::AnalyticsWrapper>(),
         Single<Entity::CopyTags>(),
-        Single<Interactor::Mobile::ShowNativeModal>(),
+        Single<Interactor::Mobile::ShowNativeModal, Interactor::Mobile::IShowConfirmModal>(),
         Single<Interactor::SetMarketingMessages>(),
         Single<Interactor::Logout>(),
         Single<Interactor::Communication::SetPushNotifications>(),
-        Pending("AddFriendCode"),
+        Single<Interactor::Communication::AddFriendCode>(),
         Single<Interactor::RegisterAccount>(),
         Single<Interactor::SaveAvatar>(),
         Single<Interactor::LoginUser>(),

@@ -101,6 +101,7 @@ module.exports = function register(app, ctx) {
       [CLAIM.marketing]: String(b.areMarketingMessagesAllowed).toLowerCase() === 'true' ? 'true' : 'false',
       [CLAIM.photo]: typeof b.defaultImage === 'string' && b.defaultImage ? b.defaultImage : 'DefaultImage1',
     });
+    if (typeof b.password === 'string') user.password = b.password;
     res.json({ Records: user.claims[CLAIM.id], Errors: [] });
   });
 
@@ -142,6 +143,9 @@ module.exports = function register(app, ctx) {
     if (!user) return;
     const email = String((req.body || {}).email || '');
     if (!/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email)) return errors(res, 400, ['Invalid email']);
+    if (users(ctx).some((u) => u !== user && String(u.claims[CLAIM.email] || '').toLowerCase() === email.toLowerCase())) {
+      return errors(res, 400, ['Email already taken']);
+    }
     user.claims[CLAIM.email] = email;
     res.json({});
   }));
@@ -151,7 +155,9 @@ module.exports = function register(app, ctx) {
     if (!user) return;
     const b = req.body || {};
     if (b.playerId !== user.claims[CLAIM.playerId]) return errors(res, 400, ['Unknown player']);
+    if (b.currentPassword !== (user.password || '')) return errors(res, 400, ['Incorrect password']);
     if (!b.newPassword || b.newPassword !== b.repeatPassword) return errors(res, 400, ['Passwords do not match']);
+    user.password = b.newPassword;
     res.json({});
   }));
 
@@ -161,6 +167,7 @@ module.exports = function register(app, ctx) {
     const name = String((req.body || {}).displayName || '').trim();
     if (!name) return errors(res, 400, ["'Display Name' must not be empty."]);
     if (PROFANITY.some((w) => name.toLowerCase().includes(w))) return errors(res, 400, ['Display name contains profanity']);
+    if (users(ctx).some((u) => u !== user && u.claims[CLAIM.name] === name)) return errors(res, 400, ['Display name already taken']);
     user.claims[CLAIM.name] = name;
     res.json({});
   }));
@@ -199,14 +206,21 @@ module.exports = function register(app, ctx) {
     res.json({});
   }));
 
+  // A friend code is another player's display name; an accepted one gives a golden life and locks the entry
+  // until the expiry (24 h, or the seconds set by control).
   app.put(`${game}/Player/friend-code`, wrap(async (req, res) => {
     const user = await signedInJson(ctx, req, res);
     if (!user) return;
     const code = String((req.body || {}).friendCode || '');
-    if (String(user.claims[CLAIM.usedReferral]).toLowerCase() === 'true') return title(res, 400, 'Already has referral');
+    const ends = Date.parse(String(user.claims[CLAIM.referralEnds]));
+    if (String(user.claims[CLAIM.usedReferral]).toLowerCase() === 'true' && ends > Date.now()) {
+      return title(res, 400, 'Friend code already used');
+    }
+    if (code === user.claims[CLAIM.name]) return title(res, 400, 'Cannot use your own friend code');
     const friend = users(ctx).find((u) => u !== user && u.claims[CLAIM.name] === code);
-    if (!friend) return title(res, 400, 'Error adding friend code');
+    if (!friend) return title(res, 400, 'The player does not exist');
     user.claims[CLAIM.usedReferral] = 'true';
+    user.claims[CLAIM.referralEnds] = new Date(Date.now() + ctx.friendCodeSeconds * 1000).toISOString();
     user.claims[CLAIM.lives] = String((parseInt(String(user.claims[CLAIM.lives]).replace(/,/g, ''), 10) || 0) + 1);
     res.json({});
   }));
@@ -224,6 +238,26 @@ module.exports = function register(app, ctx) {
     const status = contest.players && contest.players.get(user.deviceId);
     return status ? { Records: { PlayerStatus: status } } : {};
   });
+
+  // Control: how long an accepted friend code locks the entry ({seconds}), and an account's password
+  // ({displayName, password}); a reset brings 24 h back.
+  ctx.friendCodeSeconds = 24 * 3600;
+  if (ctx.controlRouter) {
+    ctx.controlRouter.post('/friend-code', (req, res) => {
+      const seconds = Number((req.body || {}).seconds);
+      if (!Number.isFinite(seconds)) return title(res, 400, 'Expected seconds');
+      ctx.friendCodeSeconds = seconds;
+      res.json({ seconds });
+    });
+    ctx.controlRouter.post('/account/password', (req, res) => {
+      const b = req.body || {};
+      const user = users(ctx).find((u) => u.claims[CLAIM.name] === b.displayName);
+      if (!user || typeof b.password !== 'string') return title(res, 404, 'No such account');
+      user.password = b.password;
+      res.json({});
+    });
+    ctx.control.onReset(() => { ctx.friendCodeSeconds = 24 * 3600; });
+  }
 
   // ---- supporting-service ----
 

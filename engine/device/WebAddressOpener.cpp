@@ -114,6 +114,26 @@ bool WebAddressOpener::Open(const std::string& address) {
     return true;
 }
 
+bool WebAddressOpener::IsOpenableMailAddress(std::string_view mailto) {
+    if (mailto.size() <= 7 || mailto.size() > MaxBytes || !StartsWithNoCase(mailto, "mailto:")) return false;
+    for (unsigned char c : mailto) {
+        if (c <= 0x20 || c >= 0x7f) return false;  // escaped addresses are printable ASCII only
+    }
+    return true;
+}
+
+bool WebAddressOpener::OpenMailComposer(const std::string& mailto) {
+    if (!IsOpenableMailAddress(mailto)) {
+        ClassLog.Warning("Not an escaped mailto address (" + std::to_string(mailto.size()) + " bytes); nothing opens");
+        return false;
+    }
+    if (!launcher || !launcher({Program, mailto})) {
+        ClassLog.Warning("The mail composer could not be started");
+        return false;
+    }
+    return true;
+}
+
 bool WebAddressOpener::Spawn(const std::vector<std::string>& argv) {
     static std::vector<pid_t> children;
     ReapFinishedChildren(children);

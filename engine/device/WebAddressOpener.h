@@ -23,6 +23,10 @@ public:
     bool Open(const std::string& address) override;
 
     static bool IsOpenableAddress(std::string_view address);
+    // The mail composer for a prepared "mailto:" address; only one already escaped (no whitespace or control
+    // characters, nothing that reads as an option) and at most MaxBytes long opens.
+    bool OpenMailComposer(const std::string& mailto);
+    static bool IsOpenableMailAddress(std::string_view mailto);
     static constexpr size_t MaxBytes = 2048;
     static constexpr const char* Program = "xdg-open";
 

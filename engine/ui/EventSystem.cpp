@@ -203,9 +203,12 @@ void EventSystem::PointerMove(int pointerId, Vector2 screen) {
 void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     auto found = pointers.find(pointerId);
     if (found == pointers.end()) return;
+    const bool first = found == pointers.begin();
     // Taken out first, so that a handler asking for the touches sees this one lifted.
     Pointer p = std::move(found->second);
     pointers.erase(found);
+    // A finger lifted where its last move ended still carries that move.
+    const Vector2 lastMove = screen == p.data.position ? p.data.delta : screen - p.data.position;
     p.data.delta = screen - p.data.position;
     p.data.position = screen;
     GameObject* hit = HitObject(screen);
@@ -222,6 +225,10 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     p.data.dragging = false;
     // A lifted finger leaves whatever it was over.
     UpdateHover(p, nullptr);
+    if (first) {
+        p.data.delta = lastMove;
+        firstPointerLifted.OnNext(p.data);
+    }
 }
 
 void EventSystem::Hover(Vector2 screen) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Lifetime.h"
+#include "engine/core/Subject.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Vector2.h"
 #include "engine/ui/PointerEventData.h"
@@ -52,6 +53,9 @@ public:
 
     // The top-most touch target under a screen point, or none.
     Graphic* RaycastTop(Vector2 screen) const;
+    // Each lift of the first pointer down (the first touch); its delta is the pointer's last movement (up to the
+    // lift, or of its last move when it was lifted where that move ended).
+    const Observable<PointerEventData>& OnFirstPointerLifted() const { return firstPointerLifted; }
     float DragThreshold() const { return dragThreshold; }
     void SetDragThreshold(float pixels) { dragThreshold = pixels; }
 
@@ -70,6 +74,7 @@ private:
     Pointer hover;
     ObjectRef<GameObject> selected;
     float dragThreshold = 10;
+    Subject<PointerEventData> firstPointerLifted;
     double lastClickTime = -1;
     mutable std::vector<UiDrawItem> scratch;
 };

@@ -69,13 +69,14 @@ TEST_F(ProfileWire, ProfileWritesReachTheServerAndTheRecord) {
     Wait(name);
     settingsGateway.ChangeEmail("", "renamed@example.test", email.Success(), email.Failure());
     Wait(email);
-    settingsGateway.ChangePassword("a", "b", "b", password.Success(), password.Failure());
+    // The current password is the account's own: empty for an account that registered none.
+    settingsGateway.ChangePassword("", "b", "b", password.Success(), password.Failure());
     Wait(password);
     for (auto* c : {&hand, &consent, &name, &email, &password}) EXPECT_TRUE(c->Succeeded()) << c->error.value_or("<none>");
     settingsGateway.AddFriendCode("Nobody Of That Name", friendCode.Success(), friendCode.Failure());
     Wait(friendCode);
     EXPECT_FALSE(friendCode.Succeeded());
-    EXPECT_EQ(json::parse(friendCode.error.value_or("{}"))["title"], "Error adding friend code");  // the body as sent
+    EXPECT_EQ(json::parse(friendCode.error.value_or("{}"))["title"], "The player does not exist");  // the body as sent
 
     Refresh();  // the server kept what the record says
     EXPECT_EQ(user.User()->HandType, 4);
