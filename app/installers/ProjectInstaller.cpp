@@ -19,6 +19,13 @@
 #include "frame/interactor/IPlayAudio.h"
 #include "home/gateway/LastWinnerGateway.h"
 #include "home/interactor/RetrieveLastWinner.h"
+#include "leaderboards/interactor/CachePreviousWeekWall.h"
+#include "leaderboards/interactor/CreateLeaderboard.h"
+#include "leaderboards/interactor/DeleteLeaderboard.h"
+#include "leaderboards/interactor/JoinLeaderboard.h"
+#include "leaderboards/interactor/KickPlayer.h"
+#include "leaderboards/interactor/LeaveLeaderboard.h"
+#include "leaderboards/interactor/SelectLeaderboard.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/GameStatusServiceGateway.h"
@@ -102,7 +109,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Pending("JoinPrivateGame"),
         Pending("SubscribeToPrivateGame"),
         Pending("SendEventUserReport"),
-        Pending("CachePreviousWeekWall"),
+        Single<Interactor::Leaderboards::CachePreviousWeekWall>(),
         Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),
         Single<Interactor::GetGameMedia>(),
@@ -115,12 +122,12 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Gateway::Communication::MicroServices::MatchServiceGateway, Interactor::Communication::MicroServices::IMatchServiceGateway>(),
         Single<Gateway::Communication::MicroServices::NotificationServiceGateway, Interactor::Communication::MicroServices::INotificationServiceGateway>(),
         Single<Gateway::Communication::MicroServices::GameStatusServiceGateway, Gateway::Communication::MicroServices::IGameStatusServiceGateway>(),
-        Pending("KickPlayer"),
-        Pending("SelectLeaderboard"),
-        Pending("DeleteLeaderboard"),
-        Pending("JoinLeaderboard"),
-        Pending("LeaveLeaderboard"),
-        Pending("CreateLeaderboard"),
+        Single<Interactor::Leaderboards::KickPlayer>(),
+        Single<Interactor::Leaderboards::SelectLeaderboard>(),
+        Single<Interactor::Leaderboards::DeleteLeaderboard>(),
+        Single<Interactor::Leaderboards::JoinLeaderboard>(),
+        Single<Interactor::Leaderboards::LeaveLeaderboard>(),
+        Single<Interactor::Leaderboards::CreateLeaderboard>(),
         Single<Interactor::AppWakeUp>(),
         Single<Interactor::RebootApp, Interactor::ISoftReboot>(),
         Single<Interactor::SetHandType>(),

@@ -1,5 +1,7 @@
 #include "app/installers/ProjectInstallerServer.h"
 
+#include "leaderboards/gateway/ManageLeaderboardsServerGateway.h"
+#include "leaderboards/gateway/SelectedLeaderboardServerGateway.h"
 #include "server/gateway/AccountServerGateway.h"
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
@@ -15,8 +17,8 @@ ProjectInstallerServer::ProjectInstallerServer(Engine::Container& container) { B
 std::vector<BindingRow> ProjectInstallerServer::Rows() {
     // One row per gateway, in binding order. Replace a Pending row with Single<Class, Interface>() in its place.
     return {
-        Pending("ManageLeaderboardsServerGateway"),   // IManageLeaderboardsGateway
-        Pending("SelectedLeaderboardServerGateway"),  // ISelectedLeaderboardGateway
+        Single<Gateway::Leaderboards::ManageLeaderboardsServerGateway, Interactor::Leaderboards::IManageLeaderboardsGateway>(),
+        Single<Gateway::Leaderboards::SelectedLeaderboardServerGateway, Interactor::Leaderboards::ISelectedLeaderboardGateway>(),
         Single<Gateway::CheckConnectionServerGateway, Gateway::ICheckConnectionGateway>(),
         Single<Gateway::PushNotificationsServerGateway, Gateway::IPushNotificationsGateway>(),
         Pending("PrizeServerGateway"),                // IPrizeGateway
