@@ -38,6 +38,7 @@ void BuildDashboard(Engine::Scene& scene) {
     auto& installer = SceneContext::Create(scene).Object().AddComponent<DashboardInstaller>();
     const DashboardScene::Objects objects = DashboardScene::Build(scene);
     installer.backgroundHandsView = objects.backgroundHands;
+    installer.cellLeaderboardPool = objects.cellLeaderboardPool;
 }
 
 void BuildGame(Engine::Scene& scene) {

@@ -21,6 +21,7 @@
 #include "home/delivery/SplashView.h"
 #include "scenes/PushNotificationsScreen.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/WallsPage.h"
 
 namespace Korvane::Scenes {
 
@@ -158,10 +159,11 @@ Delivery::Views::SplashView& BuildSplash(Engine::Scene& scene, const UIStoryboar
 
 // Until the dashboard's own screen joins the scene, a plain screen stands in its place under its name, so that
 // the entry screens have somewhere to go.
-void BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfigurationPtr& configuration) {
+WallsPage::Objects BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfigurationPtr& configuration) {
     ViewScaffold<Delivery::Views::UIView> scaffold(scene.CreateRoot("DashboardView"), configuration, 1);
-    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 0.5f}, {900, 200}), "DASHBOARD", L::TitleSize + 20,
+    L::AddText(L::Place(scaffold.Content(), "Title", {0.5f, 1}, {900, 200}, {0, -30}), "DASHBOARD", L::TitleSize + 20,
                L::Paper, true);
+    return WallsPage::Build(L::Fill(scaffold.Content(), "WallsPage"), *scaffold.Object().GetComponent<Engine::Camera>());
 }
 
 }  // namespace
@@ -178,7 +180,7 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     auto& notice = BuildNotice(scene, configuration);
     BuildSplash(scene, configuration, notice);
     PushNotificationsScreen::Build(scene);
-    BuildDashboardStandIn(scene, configuration);
+    objects.cellLeaderboardPool = BuildDashboardStandIn(scene, configuration).cellPool;
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Scene.h"
+#include "leaderboards/delivery/CellLeaderboard.h"
 
 namespace Korvane::Delivery::Views {
 class BackgroundHandsView;
@@ -14,6 +15,7 @@ public:
     // The scene's objects its container hands out.
     struct Objects {
         Delivery::Views::BackgroundHandsView* backgroundHands = nullptr;
+        Delivery::Leaderboard::CellLeaderboard::Pool* cellLeaderboardPool = nullptr;
     };
     static Objects Build(Engine::Scene& scene);
 

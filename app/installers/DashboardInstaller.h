@@ -6,6 +6,7 @@
 #include "frame/delivery/installers/Installer.h"
 #include "contest/gateway/PublicGamesGateway.h"
 #include "home/delivery/IShowBackgroundHands.h"
+#include "leaderboards/delivery/CellLeaderboard.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 #include "telemetry/interactor/TrackDashboardEvents.h"
 
@@ -19,6 +20,7 @@ class DashboardInstaller final : public MonoInstaller {
 public:
     // Editor fields: the scene's objects that its container hands out.
     Views::IShowBackgroundHands* backgroundHandsView = nullptr;
+    Leaderboard::CellLeaderboard::Pool* cellLeaderboardPool = nullptr;
 
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
@@ -31,7 +33,7 @@ public:
             Pending("ClaimPrize"),
             Instance<Views::IShowBackgroundHands>(backgroundHandsView, "DashboardInstaller"),
             Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView
-            Pending("CellLeaderboard.Pool"),  // copies of the cellLeaderboard template
+            Named("CellLeaderboard.Pool", Instance<Leaderboard::CellLeaderboard::Pool>(cellLeaderboardPool, "DashboardInstaller")),
             Pending("CellCustomLeaderboard.Factory"),  // copies of customLeaderboard
             Pending("PrivateGameDisplayer.Factory"),   // copies of the private contest card template
         };

@@ -137,7 +137,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::DeleteUser>(),
         Single<Interactor::Tracking::AnalyticsWrapper>(),
         Single<Entity::CopyTags>(),
-        Single<Interactor::Mobile::ShowNativeModal>(),
+        Single<Interactor::Mobile::ShowNativeModal, Interactor::Mobile::IShowNativeModal>(),
         Single<Interactor::SetMarketingMessages>(),
         Single<Interactor::Logout>(),
         Single<Interactor::Communication::SetPushNotifications>(),

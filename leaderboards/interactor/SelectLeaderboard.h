@@ -4,10 +4,9 @@
 
 #include "engine/core/Resolver.h"
 #include "engine/core/Subject.h"
+#include "leaderboards/interactor/ISelectedLeaderboardGateway.h"
 
 namespace Korvane::Interactor::Leaderboards {
-
-class ISelectedLeaderboardGateway;
 
 // Selects the wall to show and announces every selection (always 0), also one whose id matched no club.
 class SelectLeaderboard final {

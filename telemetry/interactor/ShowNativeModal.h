@@ -8,6 +8,7 @@
 #include "engine/core/Initializable.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Resolver.h"
+#include "telemetry/interactor/IShowNativeModal.h"
 
 namespace Engine {
 class Button;
@@ -23,7 +24,7 @@ namespace Korvane::Interactor::Mobile {
 
 // The device's two-button confirmations ("Log Out" / "Cancel" and the like), and the re-enabling of the
 // button a caller locked before asking.
-class ShowNativeModal final : public Engine::Initializable, public Engine::Disposable {
+class ShowNativeModal final : public IShowNativeModal, public Engine::Initializable, public Engine::Disposable {
 public:
     static constexpr double RestoreSeconds = 0.5;
 
@@ -37,9 +38,9 @@ public:
 
     void ShowAreYouSureConfirmModal(const std::string& title, const std::string& message,
                                     const std::string& positiveButton, const std::string& negativeButton,
-                                    std::function<void()> onConfirm, std::function<void()> onCancel);
+                                    std::function<void()> onConfirm, std::function<void()> onCancel) override;
     // 0.5 s of game time later the button takes input again, unless it is gone by then.
-    void RestoreButtonInteractivity(Engine::Button* button);
+    void RestoreButtonInteractivity(Engine::Button* button) override;
 
     Modal::NativeModalBase* NativeModal() const { return nativeModal.get(); }
 
