@@ -40,6 +40,7 @@ void BuildDashboard(Engine::Scene& scene) {
     const DashboardScene::Objects objects = DashboardScene::Build(scene);
     installer.backgroundHandsView = objects.backgroundHands;
     installer.privateGameDisplayerFactory = objects.privateGameFactory;
+    installer.cellLeaderboardPool = objects.cellLeaderboardPool;
 }
 
 void BuildGame(Engine::Scene& scene) {

@@ -29,6 +29,7 @@
 #include "scenes/SettingsScreens.h"
 #include "telemetry/delivery/PushNotificationsView.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/WallsPage.h"
 
 namespace Korvane::Scenes {
 
@@ -185,6 +186,8 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     SettingsPage::Build(*dashboard.pages[2], dashboard.view->navScroll);
     ProfilePage::Build(*dashboard.pages[3]);
     SettingsScreens::Build(scene);
+    objects.cellLeaderboardPool =
+        WallsPage::Build(*dashboard.pages[1], *dashboard.view->Object().GetComponent<Engine::Camera>()).cellPool;
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

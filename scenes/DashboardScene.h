@@ -3,6 +3,7 @@
 
 #include "engine/scene/Scene.h"
 #include "home/delivery/PrivateGameDisplayer.h"
+#include "leaderboards/delivery/CellLeaderboard.h"
 
 namespace Korvane::Delivery::Views {
 class BackgroundHandsView;
@@ -18,6 +19,7 @@ public:
     struct Objects {
         Delivery::Views::BackgroundHandsView* backgroundHands = nullptr;
         std::shared_ptr<Delivery::Dashboard::PrivateGameDisplayer::Factory> privateGameFactory;
+        Delivery::Leaderboard::CellLeaderboard::Pool* cellLeaderboardPool = nullptr;
     };
     static Objects Build(Engine::Scene& scene);
 

@@ -58,6 +58,13 @@ BindingRow Instance(T* object, std::string_view installer) {
                       }};
 }
 
+// A row of a nested class, named as the table names it, outer class first ("CellLeaderboard.Pool").
+inline BindingRow Named(std::string name, BindingRow row) {
+    row.name = name;
+    if (!row.IsPending()) row.boundType = std::move(name);
+    return row;
+}
+
 // Runs every non-pending row in order.
 void BindRows(Engine::Container& container, const std::vector<BindingRow>& rows);
 

@@ -11,6 +11,7 @@
 #include "home/interactor/ClaimPrize.h"
 #include "home/interactor/RefreshPrizesOnDashLoad.h"
 #include "home/interactor/RefreshPrizesOnPublicGameRetrieved.h"
+#include "leaderboards/delivery/CellLeaderboard.h"
 #include "server/interactor/RefreshAccountDataOnDashLoad.h"
 #include "telemetry/interactor/TrackDashboardEvents.h"
 
@@ -25,6 +26,7 @@ public:
     // Editor fields: the scene's objects that its container hands out.
     Views::IShowBackgroundHands* backgroundHandsView = nullptr;
     std::shared_ptr<Dashboard::PrivateGameDisplayer::Factory> privateGameDisplayerFactory;
+    Leaderboard::CellLeaderboard::Pool* cellLeaderboardPool = nullptr;
 
     void InstallBindings(Engine::Container& container) override { BindRows(container, Rows()); }
     std::vector<BindingRow> Rows() {
@@ -37,7 +39,7 @@ public:
             Single<Interactor::Communication::ClaimPrize>(),
             Instance<Views::IShowBackgroundHands>(backgroundHandsView, "DashboardInstaller"),
             Pending("IShowNewLeaderboard"),   // instance: newLeaderboardView
-            Pending("CellLeaderboard.Pool"),  // copies of the cellLeaderboard template
+            Named("CellLeaderboard.Pool", Instance<Leaderboard::CellLeaderboard::Pool>(cellLeaderboardPool, "DashboardInstaller")),
             Pending("CellCustomLeaderboard.Factory"),  // copies of customLeaderboard
             FactoryRow(),  // copies of the private contest card template
         };

@@ -27,6 +27,13 @@
 #include "home/interactor/RetrieveLastWinner.h"
 #include "home/interactor/RetrieveSubscribedPrivateGames.h"
 #include "home/interactor/SubscribeToPrivateGame.h"
+#include "leaderboards/interactor/CachePreviousWeekWall.h"
+#include "leaderboards/interactor/CreateLeaderboard.h"
+#include "leaderboards/interactor/DeleteLeaderboard.h"
+#include "leaderboards/interactor/JoinLeaderboard.h"
+#include "leaderboards/interactor/KickPlayer.h"
+#include "leaderboards/interactor/LeaveLeaderboard.h"
+#include "leaderboards/interactor/SelectLeaderboard.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/GameHubGateway.h"
 #include "server/gateway/GameStatusServiceGateway.h"
@@ -111,7 +118,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::SendEventUserReport>(),
         Single<Interactor::Game::JoinPrivateGame>(),
         Single<Interactor::Game::SubscribeToPrivateGame>(),
-        Pending("CachePreviousWeekWall"),
+        Single<Interactor::Leaderboards::CachePreviousWeekWall>(),
         Single<Interactor::SendEventsToAttribution>(),
         Single<Interactor::DetectNotConnectedToHubs>(),
         Single<Interactor::GetGameMedia>(),
@@ -124,12 +131,12 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Gateway::Communication::MicroServices::MatchServiceGateway, Interactor::Communication::MicroServices::IMatchServiceGateway>(),
         Single<Gateway::Communication::MicroServices::NotificationServiceGateway, Interactor::Communication::MicroServices::INotificationServiceGateway>(),
         Single<Gateway::Communication::MicroServices::GameStatusServiceGateway, Gateway::Communication::MicroServices::IGameStatusServiceGateway>(),
-        Pending("KickPlayer"),
-        Pending("SelectLeaderboard"),
-        Pending("DeleteLeaderboard"),
-        Pending("JoinLeaderboard"),
-        Pending("LeaveLeaderboard"),
-        Pending("CreateLeaderboard"),
+        Single<Interactor::Leaderboards::KickPlayer>(),
+        Single<Interactor::Leaderboards::SelectLeaderboard>(),
+        Single<Interactor::Leaderboards::DeleteLeaderboard>(),
+        Single<Interactor::Leaderboards::JoinLeaderboard>(),
+        Single<Interactor::Leaderboards::LeaveLeaderboard>(),
+        Single<Interactor::Leaderboards::CreateLeaderboard>(),
         Single<Interactor::AppWakeUp>(),
         Single<Interactor::RebootApp, Interactor::ISoftReboot>(),
         Single<Interactor::SetHandType>(),
@@ -139,7 +146,7 @@ std::vector<BindingRow> ProjectInstaller::Rows() {
         Single<Interactor::DeleteUser>(),
         Single<Interactor::Tracking::AnalyticsWrapper>(),
         Single<Entity::CopyTags>(),
-        Single<Interactor::Mobile::ShowNativeModal, Interactor::Mobile::IShowConfirmModal>(),
+        Single<Interactor::Mobile::ShowNativeModal, Interactor::Mobile::IShowNativeModal>(),
         Single<Interactor::SetMarketingMessages>(),
         Single<Interactor::Logout>(),
         Single<Interactor::Communication::SetPushNotifications>(),

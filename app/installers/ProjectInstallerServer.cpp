@@ -2,6 +2,8 @@
 
 #include "home/gateway/PrivateGamesServerGateway.h"
 #include "home/gateway/PrizeServerGateway.h"
+#include "leaderboards/gateway/ManageLeaderboardsServerGateway.h"
+#include "leaderboards/gateway/SelectedLeaderboardServerGateway.h"
 #include "server/gateway/AccountServerGateway.h"
 #include "server/gateway/AccountSettingsServerGateway.h"
 #include "server/gateway/AvatarServerGateway.h"
@@ -17,8 +19,8 @@ ProjectInstallerServer::ProjectInstallerServer(Engine::Container& container) { B
 std::vector<BindingRow> ProjectInstallerServer::Rows() {
     // One row per gateway, in binding order. Replace a Pending row with Single<Class, Interface>() in its place.
     return {
-        Pending("ManageLeaderboardsServerGateway"),   // IManageLeaderboardsGateway
-        Pending("SelectedLeaderboardServerGateway"),  // ISelectedLeaderboardGateway
+        Single<Gateway::Leaderboards::ManageLeaderboardsServerGateway, Interactor::Leaderboards::IManageLeaderboardsGateway>(),
+        Single<Gateway::Leaderboards::SelectedLeaderboardServerGateway, Interactor::Leaderboards::ISelectedLeaderboardGateway>(),
         Single<Gateway::CheckConnectionServerGateway, Gateway::ICheckConnectionGateway>(),
         Single<Gateway::PushNotificationsServerGateway, Gateway::IPushNotificationsGateway>(),
         Single<Gateway::PrizeServerGateway, Interactor::Communication::IPrizeGateway>(),

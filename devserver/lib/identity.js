@@ -27,7 +27,7 @@ function defaultClaims(deviceId, n) {
   return {
     'zelk.claim.profile.user.id': crypto.randomUUID(),
     'zelk.claim.profile.user.displayName': `Player${n}`,
-    'zelk.claim.profile.user.playerId': String(100000 + n),
+    'zelk.claim.profile.user.playerId': crypto.randomUUID(),
     'zelk.claim.profile.user.goldenGameLife': '0',
     'zelk.claim.profile.photo': 'avatar1',
     [EMAIL_CLAIM]: `player${n}@example.invalid`,

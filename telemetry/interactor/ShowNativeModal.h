@@ -8,7 +8,7 @@
 #include "engine/core/Initializable.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Resolver.h"
-#include "home/interactor/IShowConfirmModal.h"
+#include "telemetry/interactor/IShowNativeModal.h"
 
 namespace Engine {
 class Button;
@@ -24,7 +24,7 @@ namespace Korvane::Interactor::Mobile {
 
 // The device's two-button confirmations ("Log Out" / "Cancel" and the like), and the re-enabling of the
 // button a caller locked before asking.
-class ShowNativeModal final : public IShowConfirmModal, public Engine::Initializable, public Engine::Disposable {
+class ShowNativeModal final : public IShowNativeModal, public Engine::Initializable, public Engine::Disposable {
 public:
     static constexpr double RestoreSeconds = 0.5;
 

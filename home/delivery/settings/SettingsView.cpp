@@ -14,7 +14,7 @@
 #include "frame/interactor/IShowToast.h"
 #include "home/interactor/AddFriendCode.h"
 #include "home/interactor/IRefreshable.h"
-#include "home/interactor/IShowConfirmModal.h"
+#include "telemetry/interactor/IShowNativeModal.h"
 #include "server/gateway/IAvatarGateway.h"
 #include "server/gateway/ICheckConnectionGateway.h"
 #include "server/gateway/IUserGateway.h"
@@ -41,7 +41,7 @@ void SettingsView::Inject(Engine::Resolver& resolve) {
     with.avatarGateway = &resolve.Get<Gateway::IAvatarGateway>();
     with.deleteUser = &resolve.Get<Interactor::DeleteUser>();
     with.rebootApp = &resolve.Get<Interactor::ISoftReboot>();
-    with.showNativeModal = &resolve.Get<Interactor::Mobile::IShowConfirmModal>();
+    with.showNativeModal = &resolve.Get<Interactor::Mobile::IShowNativeModal>();
     with.addFriendCode = resolve.TryGet<Interactor::Communication::AddFriendCode>();
     Setup(with);
 }

@@ -31,7 +31,7 @@ namespace Korvane::Interactor::Communication {
 class AddFriendCode;
 }
 namespace Korvane::Interactor::Mobile {
-class IShowConfirmModal;
+class IShowNativeModal;
 }
 namespace Korvane::Delivery::Views {
 class UISegue;
@@ -85,7 +85,7 @@ public:
         Gateway::IAvatarGateway* avatarGateway = nullptr;
         Interactor::DeleteUser* deleteUser = nullptr;
         Interactor::ISoftReboot* rebootApp = nullptr;
-        Interactor::Mobile::IShowConfirmModal* showNativeModal = nullptr;
+        Interactor::Mobile::IShowNativeModal* showNativeModal = nullptr;
         Interactor::Communication::AddFriendCode* addFriendCode = nullptr;
     };
     void Inject(Engine::Resolver& resolve) override;

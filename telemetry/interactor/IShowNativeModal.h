@@ -8,11 +8,11 @@ class Button;
 
 namespace Korvane::Interactor::Mobile {
 
-// The device's two-button confirmation and the delayed re-enabling of the button a caller locked before
-// asking; the notifications subsystem's native modal implements it for the home screens.
-class IShowConfirmModal {
+// The device's two-button confirmation and the later re-enabling of the button that asked, for screens of the
+// lower subsystems that cannot name the implementation.
+class IShowNativeModal {
 public:
-    virtual ~IShowConfirmModal() = default;
+    virtual ~IShowNativeModal() = default;
     virtual void ShowAreYouSureConfirmModal(const std::string& title, const std::string& message,
                                             const std::string& positiveButton, const std::string& negativeButton,
                                             std::function<void()> onConfirm, std::function<void()> onCancel) = 0;
