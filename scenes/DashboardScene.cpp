@@ -16,6 +16,8 @@
 #include "frame/delivery/views/ViewScaffold.h"
 #include "frame/entity/AppConfig.h"
 #include "home/delivery/BackgroundHandsView.h"
+#include "engine/scene/Camera.h"
+#include "home/delivery/DashboardView.h"
 #include "home/delivery/DesignateView.h"
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"

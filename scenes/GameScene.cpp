@@ -17,6 +17,7 @@
 #include "frame/entity/AudioGameConfig.h"
 #include "frame/delivery/views/UIStoryboard.h"
 #include "frame/entity/GameSpriteConfig.h"
+#include "contest/delivery/GameLobbyView.h"
 #include "scenes/GameEndScreens.h"
 #include "scenes/GameLobbyScreen.h"
 #include "scenes/GameMatchScreen.h"
