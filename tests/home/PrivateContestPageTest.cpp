@@ -173,20 +173,29 @@ TEST_F(PrivateContestPageTest, OneTapOnUnsubscribeAsksOnceAndAConfirmationRemove
     card.ShowNormalGame(game);
 
     auto& alert = dynamic_cast<Korvane::Gateway::NativeAlertDesktop&>(App().Get<Korvane::Gateway::INativeAlert>());
-    std::vector<int> questions;
+    auto asked = [this] {
+        const std::string text = logs.AllText();
+        size_t n = 0;
+        for (size_t at = text.find("Will show pop ask asking"); at != std::string::npos;
+             at = text.find("Will show pop ask asking", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
     const int before = alert.OpenQuestion();
     card.unsubscribeButton->Press();
     loop.Frames(1);
     ASSERT_NE(alert.OpenQuestion(), before);
-    questions.push_back(alert.OpenQuestion());
+    EXPECT_EQ(asked(), 1u) << "one confirmation for one tap";
     const size_t lists = Requests("/game-service/api/Game/getSubscribedGames");
+    TestSupport::StreamRecorder<Games> created(page.OnGamesItemsCreated());
     alert.Choose("Yes");
     // The list is asked again three frames later, and once more when the unsubscription is answered.
     ASSERT_TRUE(PumpUntil([&] { return page.Cards().empty(); })) << logs.AllText();
     EXPECT_GE(Requests("/game-service/api/Game/getSubscribedGames"), lists + 1);
     EXPECT_TRUE(server.Get("/private/subscriptions")["subscriptions"].empty());
     EXPECT_TRUE(page.noJoinedGamesIcon->ActiveSelf());
-    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(created.Count(), 0u) << "an empty list creates no items and says nothing";
 }
 
 TEST_F(PrivateContestPageTest, ACodeWhoseReplyHoldsTheContestJoinsItUnderItsTenantAndLoadsTheContestScene) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,32 @@ TEST_F(PrivateContestRoadTest, ASubscribedContestIsListedAndJoinedUnderItsTenant
     App().Get<Korvane::Interactor::LoadDashboard>().EventLoaded();
     EXPECT_EQ(api.GetCurrentTenantId(), PublicTenant());
     ASSERT_TRUE(PumpUntil([&] { return ListRequests() > before; }));
+}
+
+TEST_F(PrivateContestRoadTest, AFailedAnswerKeepsTheLastListAndEmitsNothing) {
+    StartOnDashboard();
+    auto& list = App().Get<RetrieveSubscribedPrivateGames>();
+    ASSERT_TRUE(PumpUntil([&] { return list.GameList().has_value(); }));
+    server.Post("/private/contests", {{"tenantId", "harbour"}, {"code", "AB1Z"}});
+    std::optional<SubscribeToPrivateGame::SubscribeResult> result;
+    App().Get<SubscribeToPrivateGame>().Subscribe("AB1Z", [&](const auto& r) { result = r; });
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+
+    TestSupport::StreamRecorder<Games> retrieved(list.OnRetrieved());
+    list.Retrieve();
+    ASSERT_TRUE(PumpUntil([&] { return retrieved.Count() == 1; }));
+    ASSERT_EQ(list.GameList()->size(), 1u);
+    Settle();
+
+    // Until removed: the HTTP library sends again when a reused connection was closed under it.
+    const int dropped = server.Post("/script", {{"path", "/game-service/api/Game/getSubscribedGames"},
+                                                {"action", "close"}, {"times", 0}})["id"].get<int>();
+    list.Retrieve();
+    ASSERT_TRUE(PumpUntil([this] { return logs.Contains("Null list of subscribed games"); })) << logs.AllText();
+    server.Call("DELETE", "/_control/script/" + std::to_string(dropped));
+    EXPECT_EQ(retrieved.Count(), 1u) << "nothing is emitted";
+    ASSERT_TRUE(list.GameList().has_value());
+    EXPECT_EQ(list.GameList()->size(), 1u) << "the last list stays";
 }
 
 }  // namespace
