@@ -112,5 +112,29 @@ TEST_F(DashboardRoadTest, AWonPrizeShowsTheBannerAndIsClaimedOverTheWire) {
     }));
 }
 
+TEST_F(DashboardRoadTest, APrizeReceivedNotificationBringsTheBannerWhileTheDashboardShows) {
+    server.Post("/identity", {{"autoRegister", true}});
+    loop.Clock().Set(std::chrono::system_clock::now());
+    Start();
+    ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
+    auto* view = ViewAs<DashboardView>("DashboardView");
+    ASSERT_TRUE(PumpUntil([&] { return logs.Contains("[Notification Hub] Connected"); })) << logs.AllText();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_FALSE(view->winnings->Object().ActiveSelf()) << "no prize yet";
+
+    server.Post("/prizes", {{"prizes",
+                             {{{"Id", "7c1f0b9d-2e3f-4a5b-9c8d-1e2f3a4b5c6d"},
+                               {"Status", "Claimable"},
+                               {"AwardedAt", "2026-12-26T18:05:00Z"},
+                               {"PrizeType", "Contest prize"},
+                               {"venueName", "Korvane"},
+                               {"PrizeDescription", "A bike"},
+                               {"PrizeCategory", "Other"}}}}});
+    server.Post("/prizes/received", nlohmann::json::object());
+    ASSERT_TRUE(PumpUntil([&] { return view->winnings->Object().ActiveSelf(); })) << logs.AllText();
+    EXPECT_EQ(view->winnings->prizeStatusText->GetText(), "CLAIM YOUR PRIZE");
+}
+
 }  // namespace
 }  // namespace HomeTests
