@@ -3,7 +3,10 @@
 #include "contest/interactor/RetrieveUpcomingPublicGame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "frame/delivery/buttons/UISelectableInputField.h"
+#include "home/delivery/ClaimWinningsView.h"
 #include "home/delivery/DashboardView.h"
+#include "home/delivery/WinningsDisplayer.h"
 #include "home/delivery/LastWinnerDisplayer.h"
 #include "home/delivery/LiveGameDisplayer.h"
 #include "home/delivery/UserDisplayer.h"
@@ -71,6 +74,66 @@ TEST_F(DashboardRoadTest, TheDashboardShowsTheNextContestAndTheLastWinnerAndItsJ
     PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
     EXPECT_EQ(SceneLoads(), 1u);
     EXPECT_EQ(logs.Count(Engine::LogType::Exception), 0u) << logs.AllText();
+}
+
+TEST_F(DashboardRoadTest, AWonPrizeShowsTheBannerAndIsClaimedOverTheWire) {
+    server.Post("/identity", {{"autoRegister", true}});
+    loop.Clock().Set(std::chrono::system_clock::now());
+    server.Post("/prizes", {{"prizes",
+                             {{{"Id", "6b0e9a8c-1d2e-4f3a-8b7c-0d1e2f3a4b5c"},
+                               {"Status", "Claimable"},
+                               {"AwardedAt", "2026-12-21T18:05:00Z"},
+                               {"PrizePosition", "1st"},
+                               {"PrizeType", "Contest prize"},
+                               {"venueName", "Korvane"},
+                               {"PrizeDescription", "£250 CASH"},
+                               {"PrizeCategory", "Cash"}}}}});
+    Start();
+    ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
+    auto* view = ViewAs<DashboardView>("DashboardView");
+    ASSERT_TRUE(PumpUntil([&] { return view->winnings->Object().ActiveSelf(); })) << logs.AllText();
+    EXPECT_EQ(view->winnings->prizeStatusText->GetText(), "CLAIM YOUR PRIZE");
+
+    view->BnClaimWinnings();
+    auto& claim = *view->winnings->claimWinningsView;
+    ASSERT_TRUE(PumpUntil([&] { return claim.IsVisible() && !view->IsVisible(); }));
+    claim.nameField->SetText("Mira Okafor");
+    claim.emailField->SetText("mira@example.com");
+    claim.Claim();
+    ASSERT_TRUE(PumpUntil([&] { return view->IsVisible() && !claim.IsVisible(); })) << logs.AllText();
+    const auto recorded = server.Get("/prizes");
+    ASSERT_EQ(recorded["claims"].size(), 1u) << recorded.dump();
+    EXPECT_EQ(recorded["claims"][0]["body"],
+              (nlohmann::json{{"claimRequestId", "6b0e9a8c-1d2e-4f3a-8b7c-0d1e2f3a4b5c"}, {"email", "mira@example.com"}}));
+    EXPECT_EQ(recorded["tenants"]["korvane"][0]["Status"], "Pending");
+    // Back on the dashboard the banner shows the same prize as pending.
+    ASSERT_TRUE(PumpUntil([&] {
+        return view->winnings->Object().ActiveSelf() && view->winnings->prizeStatusText->GetText() == "CLAIM PENDING";
+    }));
+}
+
+TEST_F(DashboardRoadTest, APrizeReceivedNotificationBringsTheBannerWhileTheDashboardShows) {
+    server.Post("/identity", {{"autoRegister", true}});
+    loop.Clock().Set(std::chrono::system_clock::now());
+    Start();
+    ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
+    auto* view = ViewAs<DashboardView>("DashboardView");
+    ASSERT_TRUE(PumpUntil([&] { return logs.Contains("[Notification Hub] Connected"); })) << logs.AllText();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_FALSE(view->winnings->Object().ActiveSelf()) << "no prize yet";
+
+    server.Post("/prizes", {{"prizes",
+                             {{{"Id", "7c1f0b9d-2e3f-4a5b-9c8d-1e2f3a4b5c6d"},
+                               {"Status", "Claimable"},
+                               {"AwardedAt", "2026-12-26T18:05:00Z"},
+                               {"PrizeType", "Contest prize"},
+                               {"venueName", "Korvane"},
+                               {"PrizeDescription", "A bike"},
+                               {"PrizeCategory", "Other"}}}}});
+    server.Post("/prizes/received", nlohmann::json::object());
+    ASSERT_TRUE(PumpUntil([&] { return view->winnings->Object().ActiveSelf(); })) << logs.AllText();
+    EXPECT_EQ(view->winnings->prizeStatusText->GetText(), "CLAIM YOUR PRIZE");
 }
 
 }  // namespace

@@ -237,6 +237,19 @@ TEST_F(PrizeScreensTest, ACoveredDashboardDoesNotOpenThePrizeWonScreen) {
     EXPECT_FALSE(view->ShownPrizeOncePerStart());
 }
 
+TEST_F(PrizeScreensTest, AClaimScreenWithoutAPrizeToClaimStaysLocked) {
+    Answer({});
+    OpenClaim();
+    auto& claim = Claim();
+    Type(claim.nameField, "Mira Okafor");
+    Type(claim.emailField, "mira@example.com");
+    Type(claim.phoneField, "07700900123");
+    EXPECT_FALSE(claim.claimState->Interactable());
+    const size_t before = client.http.Count();
+    claim.Claim();
+    EXPECT_EQ(client.http.Count(), before) << "nothing to claim: nothing is sent";
+}
+
 TEST_F(PrizeScreensTest, TheBadgesFlagAPrizeToActOnAndHideAsTheScreenAppears) {
     auto* badges = view->Object().GetComponentInChildren<Korvane::Delivery::ShowPendingPrizeClaimBadge>(true);
     ASSERT_NE(badges, nullptr);
