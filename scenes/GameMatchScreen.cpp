@@ -22,6 +22,7 @@
 #include "frame/delivery/views/UISegue.h"
 #include "frame/delivery/views/ViewScaffold.h"
 #include "home/delivery/UserDisplayer.h"
+#include "scenes/GameScene.h"
 #include "scenes/SceneLayout.h"
 
 namespace Korvane::Scenes {
@@ -279,6 +280,8 @@ GameMatchView& GameMatchScreen::Build(Engine::Scene& scene, float cameraDepth) {
     auto& moves = content.AddComponent<BattleMovesDisplayer>();
     BuildChoices(content, moves);
     view.battleMovesDisplayer = &moves;
+
+    GameScene::BuildStatusBar(content);
 
     GameObject& notice = L::Place(content, "NotMoveSentMessage", Centre, {900, 240}, {0, 40});
     L::AddImage(notice, GeneratedArt::Panel(PanelStyle::Panel)).SetRaycastTarget(false);

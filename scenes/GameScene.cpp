@@ -68,21 +68,13 @@ std::shared_ptr<Entity::AudioGameConfig> GameScene::MakeGameAudio() {
     return std::make_shared<Entity::AudioGameConfig>(Entity::AudioGameConfig::Default());
 }
 
-Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::Scene& scene) {
+Delivery::Game::StatusBar& GameScene::BuildStatusBar(Engine::GameObject& parent) {
     using L = SceneLayout;
-    Engine::GameObject& root = scene.CreateRoot("BattleStatus");
-    root.AddComponent<Engine::Camera>().SetDepth(StatusBarDepth);
-    Engine::GameObject& canvasObject = root.CreateChild("UICanvas", Engine::TransformKind::Rect);
-    canvasObject.AddComponent<Engine::Canvas>();
-    auto& scaler = canvasObject.AddComponent<Engine::CanvasScaler>();
-    scaler.SetMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    // By height: on a screen wider than the phone's the screens take a taller canvas, and the bar must stay
-    // above the battle screen's opponent panel.
-    scaler.SetMatchWidthOrHeight(1);
-    Engine::GameObject& object = L::Place(canvasObject, "StatusBar", {0.5f, 1}, Delivery::Game::StatusBar::NormalSize,
+    Engine::GameObject& object = L::Place(parent, "StatusBar", {0.5f, 1}, Delivery::Game::StatusBar::NormalSize,
                                           {0, -260});
-    object.AddComponent<Engine::CanvasGroup>().SetAlpha(0);
+    auto& group = object.AddComponent<Engine::CanvasGroup>();
+    group.SetAlpha(0);
+    group.SetBlocksRaycasts(false);
     L::AddImage(object, Engine::GeneratedArt::Panel(Engine::PanelStyle::PanelDark)).SetRaycastTarget(false);
     Engine::GameObject& label = L::Fill(object, "Text", 24);
     label.GetRectTransform()->Stretch(24, 40, 24, 16);
@@ -126,11 +118,11 @@ Delivery::Game::Tension& GameScene::BuildTension(Engine::Scene& scene) {
 
 GameScene::Views GameScene::Build(Engine::Scene& scene) {
     Views views;
-    views.statusBar = &BuildStatusBar(scene);
     views.tension = &BuildTension(scene);
     // The contest's screens; the first one built here is where the storyboard starts.
     Delivery::Views::UIView* first = GameLobbyScreen::Build(scene).view;
-    GameMatchScreen::Build(scene);
+    Delivery::Game::GameMatchView& match = GameMatchScreen::Build(scene);
+    views.statusBar = match.Object().GetComponentInChildren<Delivery::Game::StatusBar>(true);
     GameEndScreens::Build(scene);
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace Korvane::Entity {
@@ -24,9 +25,8 @@ public:
         Delivery::Game::Tension* tension = nullptr;
     };
     static Views Build(Engine::Scene& scene);
-    // The battle screen's status bar on a canvas of its own, hidden until shown.
-    static Delivery::Game::StatusBar& BuildStatusBar(Engine::Scene& scene);
-    static constexpr float StatusBarDepth = 40;
+    // The battle screen's status bar, part of its layout (shown only with it), transparent until shown.
+    static Delivery::Game::StatusBar& BuildStatusBar(Engine::GameObject& parent);
     // The heartbeat overlay over every screen of the scene, under the status bar.
     static Delivery::Game::Tension& BuildTension(Engine::Scene& scene);
     static constexpr float TensionDepth = 35;

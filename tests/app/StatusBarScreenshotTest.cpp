@@ -46,9 +46,12 @@ protected:
         ASSERT_NE(status, nullptr);
         bar = dynamic_cast<StatusBar*>(status);
         ASSERT_NE(bar, nullptr);
-        // The bar alone: the battle screen, which puts it up at once and sways a hand behind it, is taken out.
-        for (Engine::GameObject* root : scene->RootObjects()) {
-            if (root->Name() == "GameMatchView") root->SetActive(false);
+        // The bar alone on the battle screen: the screen's other parts (a swaying hand, the countdown) are taken
+        // out, and the bar, which the screen puts up at once, is hidden.
+        Engine::GameObject& content = bar->Object().GetTransform().Parent()->Object();
+        for (size_t i = 0; i < content.GetTransform().ChildCount(); ++i) {
+            Engine::GameObject& part = content.GetTransform().Child(i)->Object();
+            if (&part != &bar->Object() && part.Name() != "Background") part.SetActive(false);
         }
         status->Hide();
         client.loop.Step(0.25);

@@ -43,6 +43,8 @@ protected:
             joined(rig->lobby.OnLobbyJoined());
         rig->lobby.JoinLobby(*rig->active.Game(), false);
         ASSERT_TRUE(Pump([&] { return joined.Count() > 0; }));
+        // The screen takes taps once it has come in.
+        ASSERT_TRUE(Pump([&] { return rig->view->InputActive() && rig->view->AnimatedIn(); }));
         server().Post("/game/start", {{"gameId", HubTests::ContestId}});
         ASSERT_TRUE(Pump([&] { return rig->view->CountdownShown(); })) << "no battle was found";
     }
@@ -71,9 +73,20 @@ protected:
 
     // Scissors against the bot's rock: the only life goes, and the server asks about the extra life.
     void LoseTheFirstBattle() {
-        rig->view->battleMovesDisplayer->handButtons[2]->Press();
+        rig->ClickChoice(2);
+        ASSERT_TRUE(rig->view->battleMovesDisplayer->ChoiceLocked());
         ASSERT_TRUE(Pump([&] { return ServerMove(0) == "Scissors"; })) << State().dump();
         ASSERT_TRUE(Pump([&] { return rig->Find<ExtraLifeDisplayer>().Offering(); })) << "no extra-life offer";
+    }
+
+    // Invocations of a method that reached the server on the game hub.
+    size_t Sent(const std::string& method) {
+        json state = server().Get("/hub/state?hub=game");
+        size_t n = 0;
+        if (state.contains("invocations")) {
+            for (const auto& i : state["invocations"]) n += i.value("target", i.value("method", "")) == method ? 1 : 0;
+        }
+        return n;
     }
 
     std::unique_ptr<BattleRig> rig;
@@ -90,6 +103,16 @@ TEST_F(BattleDevServerTest, AMoveReachesTheServerAndARedeemedExtraLifeLeadsToThe
     ASSERT_TRUE(Pump([&] { return rig->view->IsFullGameFinished(); }, 15)) << State().dump();
     EXPECT_TRUE(rig->events.Has("OnShowWon"));
     EXPECT_FALSE(rig->active.Game().has_value());
+}
+
+TEST_F(BattleDevServerTest, AfterTheHubDropsMidCountdownTheMoveStillReachesTheServer) {
+    Pump([] { return false; }, 1);
+    server().Post("/hub/fault", {{"hub", "game"}, {"kind", "drop"}});
+    ASSERT_TRUE(Pump([&] { return Sent("ReconnectToMatch") > 0; })) << "the battle was not asked for again";
+    rig->ClickChoice(0);
+    ASSERT_TRUE(Pump([&] { return ServerMove(0) == "Rock"; })) << State().dump();
+    json battle = State()["battles"][0];
+    EXPECT_EQ(battle["result"], "Draw") << battle.dump();
 }
 
 TEST_F(BattleDevServerTest, WithoutATapTheOfferDeclinesAndThePlayerIsEliminated) {

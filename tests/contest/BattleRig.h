@@ -196,6 +196,12 @@ public:
                                                                                    "Regular Match", remaining)}};
         GameHub().Reply(*pending, reply.dump());
     }
+    // A pointer click at the centre of choice button i, as a finger taps it.
+    void ClickChoice(int i) {
+        auto corners = view->battleMovesDisplayer->handButtons[i]->GetRectTransform()->WorldCorners();
+        pointer.Click({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+        loop.Frames(2);  // the button fires at the start of its press animation, on the next frame
+    }
     std::string CountdownText() const { return view->battleCountdown->GetText(); }
     bool ButtonInteractable(int i) const { return view->battleMovesDisplayer->handButtons[i]->Interactable(); }
     Engine::SpritePtr Icon(int i) const { return view->battleMovesDisplayer->handIcons[i]->GetSprite(); }
