@@ -332,6 +332,27 @@ TEST(LobbyView, TheFirstConnectionJoinsBeforeItResumesARecoveredLobby) {
     EXPECT_EQ(rig.Joins(), 3u);
 }
 
+TEST(LobbyView, AHubDroppedMidCountdownJoinsAgainAndItsCountdownGoesOnAsOneStream) {
+    LobbyRig rig;
+    rig.Open({300.5});
+    rig.ConnectAndJoin(12);
+    rig.loop.Step(10);
+    EXPECT_EQ(rig.Countdown(), "04:49");
+    rig.GameHub().RaiseReconnecting();
+    rig.loop.Step(5);  // the countdown follows the UTC clock through the drop
+    EXPECT_EQ(rig.Countdown(), "04:44");
+    rig.GameHub().RaiseReconnected();
+    EXPECT_EQ(rig.Joins(), 2u);
+    rig.AnswerJoin(11);
+    const size_t frameCallbacks = rig.loop.Loop().GetScheduler().FrameCallbacks();
+    rig.LobbyUpdate("Open", 11);
+    EXPECT_EQ(rig.loop.Loop().GetScheduler().FrameCallbacks(), frameCallbacks) << "replaced, not added";
+    rig.loop.Step(1);
+    EXPECT_EQ(rig.Countdown(), "04:43");
+    EXPECT_EQ(rig.parts.counter->userCounter->GetText(), "11");
+    EXPECT_EQ(rig.audio.Count(rig.audioConfig.countdownAppeared), 1);
+}
+
 TEST(LobbyView, AHubStillConnectedFromAnEarlierLobbyIsClosedAndOneNewConnectionOpens) {
     LobbyRig rig;
     rig.EnterContest();
