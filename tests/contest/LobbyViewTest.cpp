@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "frame/delivery/views/ViewScaffold.h"
 #include "frame/entity/AudioGameConfig.h"
+#include "frame/entity/GameFlags.h"
 #include "frame/interactor/IPlayAudio.h"
 #include "home/delivery/PopupTile.h"
 #include "scenes/GameLobbyScreen.h"
@@ -185,6 +186,21 @@ TEST(LobbyView, CreationKeepsTheScreenAwakeHidesGetReadyAndResetsTheTension) {
     EXPECT_FALSE(rig.View().getReadyParent->ActiveSelf());
     EXPECT_FALSE(rig.View().foregroundImage->Enabled());
     EXPECT_EQ(rig.tensionResets, 1);
+}
+
+TEST(LobbyView, AppearingReportsTheJoinAndAContestPushOnceAndConnectsOneHubForTheContest) {
+    for (bool fromPush : {false, true}) {
+        SCOPED_TRACE(fromPush);
+        Korvane::Entity::GameFlags::GotPushForGame = fromPush;
+        LobbyRig rig;
+        rig.Open({300});
+        EXPECT_TRUE(rig.reports.HasWith("LogContestSpecificEvent", TestSupport::EventRecorder::TelemetryEventType::Action,
+                                        "actionParameter", "JoinLobby"));
+        EXPECT_EQ(rig.reports.Count("GP-NotificationJoin"), fromPush ? 1u : 0u);
+        EXPECT_FALSE(Korvane::Entity::GameFlags::GotPushForGame);
+        EXPECT_EQ(rig.GameHubCount(), 1u);
+        EXPECT_NE(rig.GameHub().Address().find(ContestId), std::string::npos) << rig.GameHub().Address();
+    }
 }
 
 TEST(LobbyView, TheCountdownShowsMinutesAndSecondsToOneSecondBeforeTheStart) {
