@@ -369,6 +369,24 @@ TEST(LobbyView, AHubDroppedMidCountdownJoinsAgainAndItsCountdownGoesOnAsOneStrea
     EXPECT_EQ(rig.audio.Count(rig.audioConfig.countdownAppeared), 1);
 }
 
+TEST(LobbyView, RegainedFocusIsOnlyLoggedAndDoesNotJoinAgain) {
+    LobbyRig rig;
+    rig.SignIn();
+    rig.Open({300});
+    rig.ConnectAndJoin();
+    rig.loop.Loop().SetFocus(false);
+    rig.loop.Loop().SetFocus(true);
+    rig.loop.Frames(2);
+    EXPECT_TRUE(rig.log.Contains("(IGNORED) It will join to lobby as application gain focus and it may be connected to "
+                                 "de hub but not joined to the lobby"));
+    EXPECT_EQ(rig.Joins(), 1u);
+    EXPECT_FALSE(rig.log.Contains("and now is connected but not joined to the lobby"));
+    rig.GameHub().RaiseConnected();
+    EXPECT_TRUE(rig.log.Contains("(IGNORED) It will join to lobby as application gain focus and now is connected but "
+                                 "not joined to the lobby"));
+    EXPECT_EQ(rig.Joins(), 2u);  // the connection's own "Join", none for the focus
+}
+
 TEST(LobbyView, AHubStillConnectedFromAnEarlierLobbyIsClosedAndOneNewConnectionOpens) {
     LobbyRig rig;
     rig.EnterContest();
