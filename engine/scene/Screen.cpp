@@ -8,7 +8,7 @@ struct ScreenState {
     Rect safeArea{0, 0, 540, 960};
     float dpi = 160;
     uint64_t version = 1;
-    Screen::SleepTimeout sleepTimeout = Screen::SleepTimeout::SystemSetting;
+    Screen::SleepTimeout sleepTimeout = Screen::SleepTimeout::NeverSleep;
 };
 ScreenState& State() {
     static ScreenState state;

@@ -21,7 +21,8 @@ public:
     static void SetSafeArea(Rect area);
     static void SetDpi(float dpi);
     // Whether the display may dim and sleep while the app runs: NeverSleep keeps it awake, SystemSetting gives the
-    // device's own timeout back. The window applies it at its next frame.
+    // device's own timeout back. The window applies it at its next frame. A desktop keeps its display awake
+    // while the app runs until asked otherwise, so NeverSleep is where it starts.
     enum class SleepTimeout { SystemSetting, NeverSleep };
     static SleepTimeout GetSleepTimeout();
     static void SetSleepTimeout(SleepTimeout value);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Subscription.h"
@@ -77,7 +78,7 @@ private:
     int width = 0;
     int height = 0;
     bool videoStarted = false;
-    Screen::SleepTimeout appliedSleepTimeout = Screen::SleepTimeout::SystemSetting;
+    std::optional<Screen::SleepTimeout> appliedSleepTimeout;  // none until the first frame applies one
     struct SdlState;
     std::unique_ptr<SdlState> sdl;
     std::unique_ptr<IDrawBackend> backend;

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "frame/delivery/views/ViewScaffold.h"
 #include "frame/entity/AudioGameConfig.h"
+#include "frame/entity/GameFlags.h"
 #include "frame/interactor/IPlayAudio.h"
 #include "home/delivery/PopupTile.h"
 #include "scenes/GameLobbyScreen.h"
@@ -187,6 +188,21 @@ TEST(LobbyView, CreationKeepsTheScreenAwakeHidesGetReadyAndResetsTheTension) {
     EXPECT_EQ(rig.tensionResets, 1);
 }
 
+TEST(LobbyView, AppearingReportsTheJoinAndAContestPushOnceAndConnectsOneHubForTheContest) {
+    for (bool fromPush : {false, true}) {
+        SCOPED_TRACE(fromPush);
+        Korvane::Entity::GameFlags::GotPushForGame = fromPush;
+        LobbyRig rig;
+        rig.Open({300});
+        EXPECT_TRUE(rig.reports.HasWith("LogContestSpecificEvent", TestSupport::EventRecorder::TelemetryEventType::Action,
+                                        "actionParameter", "JoinLobby"));
+        EXPECT_EQ(rig.reports.Count("GP-NotificationJoin"), fromPush ? 1u : 0u);
+        EXPECT_FALSE(Korvane::Entity::GameFlags::GotPushForGame);
+        EXPECT_EQ(rig.GameHubCount(), 1u);
+        EXPECT_NE(rig.GameHub().Address().find(ContestId), std::string::npos) << rig.GameHub().Address();
+    }
+}
+
 TEST(LobbyView, TheCountdownShowsMinutesAndSecondsToOneSecondBeforeTheStart) {
     struct Case {
         double secondsToStart;
@@ -330,6 +346,45 @@ TEST(LobbyView, TheFirstConnectionJoinsBeforeItResumesARecoveredLobby) {
     // A later connection joins again without another status query.
     rig.GameHub().RaiseReconnected();
     EXPECT_EQ(rig.Joins(), 3u);
+}
+
+TEST(LobbyView, AHubDroppedMidCountdownJoinsAgainAndItsCountdownGoesOnAsOneStream) {
+    LobbyRig rig;
+    rig.Open({300.5});
+    rig.ConnectAndJoin(12);
+    rig.loop.Step(10);
+    EXPECT_EQ(rig.Countdown(), "04:49");
+    rig.GameHub().RaiseReconnecting();
+    rig.loop.Step(5);  // the countdown follows the UTC clock through the drop
+    EXPECT_EQ(rig.Countdown(), "04:44");
+    rig.GameHub().RaiseReconnected();
+    EXPECT_EQ(rig.Joins(), 2u);
+    rig.AnswerJoin(11);
+    const size_t frameCallbacks = rig.loop.Loop().GetScheduler().FrameCallbacks();
+    rig.LobbyUpdate("Open", 11);
+    EXPECT_EQ(rig.loop.Loop().GetScheduler().FrameCallbacks(), frameCallbacks) << "replaced, not added";
+    rig.loop.Step(1);
+    EXPECT_EQ(rig.Countdown(), "04:43");
+    EXPECT_EQ(rig.parts.counter->userCounter->GetText(), "11");
+    EXPECT_EQ(rig.audio.Count(rig.audioConfig.countdownAppeared), 1);
+}
+
+TEST(LobbyView, RegainedFocusIsOnlyLoggedAndDoesNotJoinAgain) {
+    LobbyRig rig;
+    rig.SignIn();
+    rig.Open({300});
+    rig.ConnectAndJoin();
+    rig.loop.Loop().SetFocus(false);
+    rig.loop.Loop().SetFocus(true);
+    rig.loop.Frames(2);
+    EXPECT_TRUE(rig.log.Contains("(IGNORED) It will join to lobby as application gain focus and it may be connected to "
+                                 "de hub but not joined to the lobby"));
+    EXPECT_EQ(rig.Joins(), 1u);
+    EXPECT_FALSE(rig.log.Contains("and now is connected but not joined to the lobby"));
+    rig.GameHub().RaiseConnected();
+    EXPECT_TRUE(rig.log.Contains("(IGNORED) It will join to lobby as application gain focus and now is connected but "
+                                 "not joined to the lobby"));
+    EXPECT_EQ(rig.Joins(), 2u);  // the connection's own "Join", none for the focus
 }
 
 TEST(LobbyView, AHubStillConnectedFromAnEarlierLobbyIsClosedAndOneNewConnectionOpens) {
