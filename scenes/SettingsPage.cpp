@@ -258,6 +258,9 @@ SettingsView& SettingsPage::Build(GameObject& page, Engine::PageSnapScrollView* 
     BuildReferral(page, referral,
                   {&top.AddComponent<Engine::CanvasGroup>(), &bottom.AddComponent<Engine::CanvasGroup>()});
 
+    // The tester switch for user reports lives here, hidden; its component comes with the tester tools.
+    L::Place(bottom, "EnableUserReportsHolder", {0.5f, 1}, {RowWidth, 140}, {0, -2000}).SetActive(false);
+
     view.segueToHowToPlay = &AddSegue(page, "SegueToHowToPlay", "HowToPlayView");
     view.segueToRules = &AddSegue(page, "SegueToRules", "RulesView");
     view.segueToChangeEmailView = &AddSegue(page, "SegueToChangeEmail", "ChangeEmailView");

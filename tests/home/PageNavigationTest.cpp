@@ -12,6 +12,9 @@
 #include "home/delivery/navigation/ChangePageOnClick.h"
 #include "home/delivery/navigation/HighlightBottomPanelPage.h"
 #include "home/delivery/navigation/HorizontalPageNavigator.h"
+#include "home/delivery/navigation/HowToPlayView.h"
+#include "frame/delivery/lists/UICellAppearing.h"
+#include "engine/ui/CanvasGroup.h"
 #include "home/delivery/navigation/NavigationBarView.h"
 #include "home/delivery/navigation/ResetPageScrollOnPageChanged.h"
 #include "home/delivery/navigation/ScrollSnapCurrentPageIndicator.h"
@@ -284,6 +287,34 @@ TEST_F(PagePartsTest, APageButtonBeyondThePagesMovesNothing) {
     pointer.Click({100, 60});
     loop.Step(1);
     EXPECT_EQ(snap.CurrentPage(), 0);
+}
+
+TEST_F(PagePartsTest, HowToPlayCellsOnScreenAppearSevenTenthsOfASecondAfterTheScreenAndOthersWhenScrolledTo) {
+    auto v = MakeView("HowToPlayView");
+    v.root->SetActive(false);
+    auto& view = v.root->AddComponent<Korvane::Delivery::Views::HowToPlayView>();
+    for (float y : {800.0f, 500.0f, 1400.0f}) {  // the last one lies below the screen
+        auto& cell = AddBox(v.CanvasObject(), "Cell", {270, 960 - y}, {400, 200});
+        cell.AddComponent<Engine::CanvasGroup>();
+        view.appearingCells.push_back(&cell.AddComponent<Korvane::Delivery::UICellAppearing>());
+    }
+    v.root->SetActive(true);
+    loop.Frames(1);
+    view.ViewWillAppear(nullptr);
+    auto shown = [&] {
+        std::vector<bool> visible;
+        for (auto* cell : view.appearingCells) visible.push_back(cell->VisibleRect());
+        return visible;
+    };
+    loop.Step(0.69);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    loop.Step(0.02);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false}));
+    view.appearingCells[2]->GetRectTransform()->SetAnchoredPosition({270, 480});
+    view.OnScroll({0, 0.5f});
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    view.ViewWillAppear(nullptr);  // every appearance starts over
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "frame/delivery/buttons/UISelectableInputField.h"
 #include "home/delivery/settings/CameraPictureTaker.h"
 #include "home/delivery/settings/ChangeEmailView.h"
+#include "home/delivery/settings/ChangeHandTypeView.h"
+#include "home/delivery/settings/HandTypeSelector.h"
+#include "engine/ui/Button.h"
 #include "home/delivery/settings/ChangePasswordView.h"
 #include "home/delivery/settings/CustomiseView.h"
 #include "server/interactor/LoadDashboard.h"
@@ -259,6 +262,43 @@ TEST_F(ProfileEditingTest, TheCoverKeepsTheMiddleOfTheLongerSide) {
     auto square = CameraPictureTaker::Fit(wide);
     ASSERT_TRUE(square);
     for (int x : {5, 150, 295}) EXPECT_EQ(square->GetPixel(x, 150), (Engine::Color32{0, 255, 0, 255})) << x;
+}
+
+TEST_F(ProfileEditingTest, TheHandColourFormSendsTheChosenColourEvenUnchangedAndUnlocksOnEveryAnswer) {
+    auto v = MakeView("Hand");
+    v.root->SetActive(false);
+    auto& view = v.root->AddComponent<Korvane::Delivery::Views::ChangeHandTypeView>();
+    auto& selector = v.CanvasObject().AddComponent<Korvane::Delivery::Settings::HandTypeSelector>();
+    for (int colour = 0; colour < 6; ++colour) {
+        selector.colorButtons.push_back(&AddButton(v.CanvasObject(), "Colour", {float(40 + 80 * colour), 100}));
+    }
+    view.handTypeSelector = &selector;
+    view.saveChangesButton = &Save(v.CanvasObject());
+    Korvane::Interactor::SetHandType setHandType;
+    setHandType.Setup(account);
+    view.Setup({&users, &setHandType, &connection, &toasts});
+    users.user->HandType = 2;
+    v.root->SetActive(true);
+    loop.Frames(1);
+    view.ViewWillAppear(nullptr);
+    EXPECT_EQ(selector.SelectedColor(), 2);
+
+    view.SaveChanges();
+    ASSERT_EQ(account.calls.size(), 1u);
+    EXPECT_EQ(account.calls[0].values, std::vector<std::string>{"2"}) << "the unchanged colour is sent";
+    EXPECT_FALSE(view.saveChangesButton->Interactable());
+    EXPECT_FALSE(selector.colorButtons[0]->Interactable());
+    account.Fail(std::string("500 Internal Server Error"));
+    EXPECT_EQ(toasts.shown, std::vector<std::string>{"-500 Internal Server Error"});
+    EXPECT_TRUE(view.saveChangesButton->Interactable());
+    EXPECT_TRUE(selector.colorButtons[0]->Interactable());
+
+    selector.SetColor(5);
+    view.SaveChanges();
+    EXPECT_EQ(account.calls[0].values, std::vector<std::string>{"5"});
+    account.Succeed();
+    EXPECT_EQ(toasts.shown.size(), 1u) << "no toast on success";
+    EXPECT_TRUE(view.saveChangesButton->Interactable());
 }
 
 }  // namespace

@@ -94,5 +94,40 @@ TEST_F(SettingsRoadTest, ARefusedMarketingChangeTurnsTheSwitchBackWithAToast) {
     EXPECT_NE(Toast().Text().find("Server error, could not change marketing messages."), std::string::npos);
 }
 
+TEST_F(SettingsRoadTest, ARefusedOrUnansweredDeletionIsToldAndTheButtonIsUsableAgainHalfASecondLater) {
+    StartSignedIn();
+    struct Case {
+        const char* name;
+        nlohmann::json script;
+        bool dialog;  // the connection dialog instead of a toast
+    };
+    const Case cases[] = {
+        {"refused", {{"method", "DELETE"}, {"path", "/identity-service/api/User"}, {"action", "reply"}, {"status", 400},
+                     {"body", {{"title", "Deletion <b>refused</b>"}}}}, false},
+        // Every attempt, the HTTP library's own retry included.
+        {"no answer", {{"method", "DELETE"}, {"path", "/identity-service/api/User"}, {"times", 0}, {"action", "close"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Script(c.script);
+        Settings().DeleteAccount();
+        Alert().Choose("Delete");
+        Engine::Button* button = Settings().deleteAccountButton;
+        if (c.dialog) {
+            ASSERT_TRUE(PumpUntil([this] { return Dialog().IsShown(); })) << logs.AllText();
+        } else {
+            ASSERT_TRUE(PumpUntil([this] { return Toast().Text().find("Deletion <b>refused</b>") != std::string::npos; }))
+                << logs.AllText();
+        }
+        EXPECT_FALSE(button->Interactable());
+        loop.Step(0.6);
+        EXPECT_TRUE(button->Interactable());
+        EXPECT_FALSE(Shown("SplashView"));
+        EXPECT_EQ(Reboots(), 0u);
+        if (c.dialog) Dialog().Hide();
+    }
+}
+
 }  // namespace
 }  // namespace HomeTests

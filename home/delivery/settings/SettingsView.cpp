@@ -127,8 +127,9 @@ void SettingsView::DeleteAccount() {
                         RebootAfterDeleteSeconds, [reboot = c.rebootApp] { reboot->Reboot(); },
                         Engine::TimeKind::Game, &Life());
                 }),
+                // Also without an answer: the toast without text shows the connection dialog, and the button must
+                // not stay locked.
                 Life().Guard([this](const std::optional<std::string>& error) {
-                    if (!error) return;
                     c.showToast->Show(false, error);
                     c.showNativeModal->RestoreButtonInteractivity(deleteAccountButton);
                 }));

@@ -81,4 +81,40 @@ TEST(WebAddressOpenerFailureTest, ABrowserThatCannotStartIsAWarningAndAFalseAnsw
     EXPECT_FALSE(Engine::WebAddressOpener::Spawn({"korvane-no-such-program-here"}));
 }
 
+TEST(WebAddressOpenerMailTest, OnlyAnEscapedMailtoAddressOpensTheMailComposer) {
+    struct Case {
+        const char* name;
+        std::string address;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"escaped", "mailto:help@korvane.app?subject=Korvane%20support&body=Hello%2C", true},
+        {"upper-case scheme", "MAILTO:help@korvane.app", true},
+        {"a space", "mailto:help@korvane.app?subject=Korvane support", false},
+        {"a line break", "mailto:help@korvane.app\n--option", false},
+        {"non-ASCII", "mailto:help@korvane.app?subject=caf\xC3\xA9", false},
+        {"no address", "mailto:", false},
+        {"a web address", "https://korvane.app", false},
+        {"an option", "--help", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LogCapture logs;
+        std::vector<std::vector<std::string>> started;
+        Engine::WebAddressOpener opener([&](const std::vector<std::string>& argv) {
+            started.push_back(argv);
+            return true;
+        });
+        EXPECT_EQ(opener.OpenMailComposer(c.address), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", c.address}}));
+        } else {
+            EXPECT_TRUE(started.empty());
+            EXPECT_TRUE(logs.Contains("[WebAddressOpener] Not an escaped mailto address"));
+        }
+    }
+    Engine::WebAddressOpener browser([](const std::vector<std::string>&) { return true; });
+    EXPECT_FALSE(browser.Open("mailto:help@korvane.app")) << "the browser opener takes no mail address";
+}
+
 }  // namespace
