@@ -271,19 +271,6 @@ TEST_P(WallPage, AClubAsOwnerAndAsMember) {
     EXPECT_FALSE(ThisWeek().cell->removeUserButton->Object().ActiveSelf());
     Shot("club-owner");
 
-    // Removing a member: confirmation, the request, the reload.
-    const size_t before = Sent(std::string("/members/") + Member);
-    client.http.AutoReply(std::string("/members/") + Member, Answer(200, ""));
-    cells[1]->removeUserButton->Press();
-    client.loop.Frames(2);
-    EXPECT_FALSE(cells[1]->removeUserButton->Interactable());
-    EXPECT_EQ(client.alert.OpenQuestion() != 0, true);
-    Shot("club-remove-confirmation");
-    client.alert.Choose("Remove");
-    client.loop.Frames(4);
-    EXPECT_EQ(Sent(std::string("/members/") + Member), before + 1);
-    EXPECT_EQ(Sent(std::string("Leaderboard/") + Club + "/this-week?page=1&"), 2u);  // reloaded after the removal
-
     select.SelectLeaderboardById("aaaaaaaa-0000-0000-0000-000000000002");
     client.loop.Frames(4);
     EXPECT_EQ(view->lbPin->GetText(), "PIN: 654321");
@@ -291,6 +278,21 @@ TEST_P(WallPage, AClubAsOwnerAndAsMember) {
     for (const auto* cell : ThisWeek().list->cells) EXPECT_FALSE(cell->removeUserButton->Object().ActiveSelf());
     EXPECT_EQ(ThisWeek().list->cells[0]->scoreParent->AnchoredPosition().x, 0.0f);
     Shot("club-member");
+
+    select.SelectLeaderboardById(Club);
+    client.loop.Frames(4);
+    // Removing a member: confirmation, the request, the reload.
+    const size_t before = Sent(std::string("/members/") + Member);
+    client.http.AutoReply(std::string("/members/") + Member, Answer(200, ""));
+    ThisWeek().list->cells[1]->removeUserButton->Press();
+    client.loop.Frames(2);
+    EXPECT_FALSE(ThisWeek().list->cells[1]->removeUserButton->Interactable());
+    EXPECT_EQ(client.alert.OpenQuestion() != 0, true);
+    Shot("club-remove-confirmation");
+    client.alert.Choose("Remove");
+    client.loop.Frames(4);
+    EXPECT_EQ(Sent(std::string("/members/") + Member), before + 1);
+    EXPECT_EQ(Sent(std::string("Leaderboard/") + Club + "/this-week?page=1&"), 3u);  // reloaded after the removal
 }
 
 TEST_P(WallPage, ALoadAskedDuringAnotherRunsWhenItEndsAndReloadsReusePooledCells) {
