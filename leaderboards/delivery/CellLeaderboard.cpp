@@ -223,6 +223,8 @@ CellLeaderboard* CellLeaderboard::Pool::Spawn() {
 void CellLeaderboard::Pool::Reinitialize(CellLeaderboard& cell) {
     cell.SetDefaultAvatar();
     cell.visibleRect = false;
+    cell.isLastCell = false;  // a mark of its last use would ask for a page of another load
+    cell.lbView = nullptr;
 }
 
 void CellLeaderboard::Pool::Despawn(CellLeaderboard& cell) {

@@ -318,6 +318,41 @@ TEST_P(WallPage, ALoadAskedDuringAnotherRunsWhenItEndsAndReloadsReusePooledCells
     EXPECT_FALSE(view->IsRefreshing());
 }
 
+TEST_P(WallPage, ScrollingAThousandMemberWallToItsEndAsksEachPageOnceInOrder) {
+    const std::string thousand = "aaaaaaaa-0000-0000-0000-000000000002";
+    for (int page = 1; page <= 21; ++page) {
+        client.http.AutoReply("Leaderboard/" + thousand + "/this-week?page=" + std::to_string(page) + "&",
+                              Answer(200, page <= 20 ? Page((page - 1) * 50 + 1, 50, false) : Page(0, 0, false)));
+    }
+    Loaded();
+    client.App().Get<Korvane::Interactor::Leaderboards::SelectLeaderboard>().SelectLeaderboardById(thousand);
+    client.loop.Frames(4);
+    ASSERT_EQ(ThisWeek().list->cells.size(), 50u);
+    auto* scroll = ThisWeek().list->Object().Parent()->GetComponent<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    std::vector<std::string> pages;
+    size_t seenCalls = 0;
+    for (int i = 0; i < 200 && ThisWeek().list->cells.size() < 1000; ++i) {
+        scroll->SetVerticalNormalizedPosition(0);  // to the end, as a fling would
+        client.loop.Frames(2);
+        const auto& calls = client.http.Calls();
+        for (; seenCalls < calls.size(); ++seenCalls) {
+            const std::string& url = calls[seenCalls].request->url;
+            auto at = url.find(thousand + "/this-week?page=");
+            if (at != std::string::npos) pages.push_back(url.substr(url.find("page=") + 5, url.find('&') - url.find("page=") - 5));
+        }
+    }
+    std::vector<std::string> expected;
+    for (int page = 1; page <= 20; ++page) expected.push_back(std::to_string(page));
+    pages.resize(std::min(pages.size(), expected.size()));
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(ThisWeek().list->cells.size(), 1000u);
+    // Avatars only for the cells that came into view, never the whole wall.
+    size_t seen = 0;
+    for (const auto* cell : ThisWeek().list->cells) seen += cell->Seen();
+    EXPECT_LT(seen, 1000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WallPage, ::testing::Values(std::pair{540, 960}, std::pair{720, 1280}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
