@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <any>
 #include <set>
 
 #include "app/ClientScenes.h"
@@ -316,6 +317,41 @@ TEST_P(WallPage, ALoadAskedDuringAnotherRunsWhenItEndsAndReloadsReusePooledCells
     EXPECT_EQ(ThisWeek().list->cells.size(), 50u);
     EXPECT_EQ(pool->Made(), made);  // the second fill took the cells the first gave back
     EXPECT_FALSE(view->IsRefreshing());
+}
+
+TEST_P(WallPage, RowsFadeInOneAfterAnotherAndThePinnedRowAtOnce) {
+    Loaded();
+    client.loop.Step(1);  // the first fill's later rows are still fading in: a reused cell drops that fade
+    std::vector<Korvane::Entity::LeaderboardData> rows(12);
+    for (int i = 0; i < 12; ++i) rows[size_t(i)] = {std::string("id"), "Row " + std::to_string(i), std::string(""), i + 1, 5};
+    ThisWeek().list->Populate(rows);
+    ThisWeek().cell->Init(std::any(Korvane::Entity::LeaderboardData{std::nullopt, std::string("Ann"), std::string(""), -1, 0}), -1);
+    const auto& cells = ThisWeek().list->cells;
+    auto alpha = [&](size_t i) { return cells[i]->Group()->Alpha(); };
+    EXPECT_EQ(alpha(0), 0.0f);
+    EXPECT_EQ(alpha(10), 0.0f);
+    client.loop.Step(0.15);  // half of row 0's fade; the pinned row fades from the start too
+    EXPECT_GT(alpha(0), 0.2f);
+    EXPECT_LT(alpha(0), 0.8f);
+    EXPECT_GT(ThisWeek().cell->Group()->Alpha(), 0.2f);
+    EXPECT_EQ(alpha(10), 0.0f);
+    client.loop.Step(0.34);  // 0.49 s: row 10 waits 10 x 0.05 s
+    EXPECT_EQ(alpha(0), 1.0f);
+    EXPECT_EQ(alpha(10), 0.0f);
+    client.loop.Step(0.16);  // 0.65 s: half way
+    EXPECT_GT(alpha(10), 0.2f);
+    EXPECT_LT(alpha(10), 0.8f);
+    client.loop.Step(0.2);  // 0.85 s
+    EXPECT_EQ(alpha(10), 1.0f);
+    EXPECT_EQ(alpha(11), 1.0f);  // 0.55 + 0.3 s
+    // The rank of a row without one reads "-"; the first place keeps its look on the player's own row.
+    EXPECT_EQ(ThisWeek().cell->rankOther->GetText(), "-");
+    std::vector<Korvane::Entity::LeaderboardData> own{{std::string("me"), std::string("Ann"), std::string(""), 1, 9}};
+    ThisWeek().list->Populate(own);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_TRUE(cells[0]->IsLocalUser());
+    EXPECT_FALSE(cells[0]->bg->Enabled());
+    EXPECT_TRUE(cells[0]->rank1st->Enabled());
 }
 
 TEST_P(WallPage, ScrollingAThousandMemberWallToItsEndAsksEachPageOnceInOrder) {
