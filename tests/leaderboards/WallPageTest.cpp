@@ -352,6 +352,10 @@ TEST_P(WallPage, RowsFadeInOneAfterAnotherAndThePinnedRowAtOnce) {
     EXPECT_TRUE(cells[0]->IsLocalUser());
     EXPECT_FALSE(cells[0]->bg->Enabled());
     EXPECT_TRUE(cells[0]->rank1st->Enabled());
+
+    // Something other than a wall row is refused without a crash, and the row shown stays.
+    cells[0]->Init(std::any(42), 0);
+    EXPECT_EQ(cells[0]->username->GetText(), "Ann");
 }
 
 TEST_P(WallPage, ScrollingAThousandMemberWallToItsEndAsksEachPageOnceInOrder) {
