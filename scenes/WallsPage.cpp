@@ -99,6 +99,7 @@ Engine::Button& AddTab(GameObject& parent, const char* name, float x, const char
 WeekLeaderboardDisplayer& BuildWeek(GameObject& area, const char* name, Engine::Camera& camera,
                                     CellLeaderboard::Pool& pool) {
     GameObject& panel = L::Fill(area, name);
+    panel.AddComponent<Engine::RectMask>();  // a club's list moves down under the share bar: kept inside
     auto& week = panel.AddComponent<WeekLeaderboardDisplayer>();
     week.canvasGroup = &panel.AddComponent<Engine::CanvasGroup>();
 
@@ -213,9 +214,10 @@ WallsPage::Objects WallsPage::Build(GameObject& page, Engine::Camera& camera) {
 
     // A club's invitation bar, over the panels' tops.
     GameObject& share = L::Place(root, "ShareBar", {0.5f, 1}, {Width, 200}, {0, -530});
-    L::AddImage(share, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel));
-    view.adminShareText = &L::AddText(L::Place(share, "Text", {0, 0.5f}, {720, 160}, {30, 0}), "", 38, L::Ink, true,
-                                      Engine::TextAnchor::MiddleLeft);
+    // Dark, so that the PIN stands out in white.
+    L::AddImage(share, Engine::GeneratedArt::Panel(Engine::PanelStyle::PanelDark));
+    view.adminShareText = &L::AddText(L::Place(share, "Text", {0, 0.5f}, {720, 160}, {30, 0}), "", 38,
+                                      Engine::Color::FromBytes(0xC9, 0xC4, 0xF2), true, Engine::TextAnchor::MiddleLeft);
     view.adminShareText->SetWrap(true);
     GameObject& shareButton = L::Place(share, "ShareButton", {1, 0.5f}, {200, 120}, {-24, 0});
     auto& shareImage = L::AddImage(shareButton, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary));

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UiTweens.h"
 #include "frame/delivery/layout/UIAvatarFitter.h"
 #include "frame/entity/SarvikExtensions.h"
@@ -97,10 +98,13 @@ void CellLeaderboard::Init(const std::any& data, int index) {
     }
     if (counter) counter->SetText(std::to_string(row->Victories));
 
+    // A fade left from the cell's last use must not run on the new row.
+    if (fade) fade->Kill();
     group->SetAlpha(0);
-    auto fade = Engine::UiTweens::Fade(*group, 1, FadeSeconds);
-    fade->SetLink(Life());
-    if (index != -1) fade->SetDelay(index * FadeStepSeconds);
+    auto tween = Engine::UiTweens::Fade(*group, 1, FadeSeconds);
+    tween->SetLink(Life());
+    if (index != -1) tween->SetDelay(index * FadeStepSeconds);
+    fade = tween;
 
     const bool admin = selectedLeaderboardGateway && selectedLeaderboardGateway->IsAdmin();
     if (removeUserButton) removeUserButton->Object().SetActive(admin && !isStaticLocalUser && !isLocalUser);
@@ -223,9 +227,13 @@ CellLeaderboard* CellLeaderboard::Pool::Spawn() {
 void CellLeaderboard::Pool::Reinitialize(CellLeaderboard& cell) {
     cell.SetDefaultAvatar();
     cell.visibleRect = false;
+    cell.isLastCell = false;  // a mark of its last use would ask for a page of another load
+    cell.lbView = nullptr;
 }
 
 void CellLeaderboard::Pool::Despawn(CellLeaderboard& cell) {
+    if (cell.fade) cell.fade->Kill();
+    cell.fade.reset();
     cell.Object().SetActive(false);
     cell.Object().SetParent(&Object(), false);
     ready.emplace_back(&cell, cell.Object().Watch());

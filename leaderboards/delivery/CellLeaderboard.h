@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "leaderboards/entity/LeaderboardData.h"
 
 namespace Engine {
+class Tween;
 class Button;
 class Camera;
 class CanvasGroup;
@@ -127,6 +129,7 @@ private:
     std::string downloadedAvatarUrl;
     bool visibleRect = false;
     bool subscribed = false;
+    std::shared_ptr<Engine::Tween> fade;
     std::string currentUserId;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resolver.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
@@ -57,6 +58,7 @@ void LeaderboardCellList::UpdateCellAppearance() {
     if (!viewCamera) return;
     // The cells are judged where the layout puts them, even when it has not run since they came.
     Engine::LayoutRebuilder::RebuildDirty();
+    if (Engine::RectTransform* rect = Object().GetRectTransform()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
     const auto snapshot = cells;  // a cell coming into view may append a page
     for (CellLeaderboard* cell : snapshot) cell->UpdateAppearance(*viewCamera);
 }

@@ -149,6 +149,15 @@ TEST_F(WallGateway, RepliesWithoutRowsOrReadableText) {
     }
 }
 
+TEST_F(WallGateway, AnOwnRowWithoutASignedInPlayerHasNoName) {
+    user.user.reset();
+    std::optional<LeaderboardData> row;
+    gateway.GetCurrentLbPosition("this-week", [&](const LeaderboardData& r) { row = r; }, {});
+    Answer(0, Position(4, 2));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row, (LeaderboardData{std::nullopt, std::nullopt, std::nullopt, 4, 2}));
+}
+
 TEST_F(WallGateway, FailuresCarryTheClassifiedText) {
     Week out;
     gateway.GetCurrentWeekLb([&](const Rows&, bool) { out.done = true; }, [&](const Error& e) { out.error = e; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <any>
 #include <set>
 
 #include "app/ClientScenes.h"
@@ -271,19 +272,6 @@ TEST_P(WallPage, AClubAsOwnerAndAsMember) {
     EXPECT_FALSE(ThisWeek().cell->removeUserButton->Object().ActiveSelf());
     Shot("club-owner");
 
-    // Removing a member: confirmation, the request, the reload.
-    const size_t before = Sent(std::string("/members/") + Member);
-    client.http.AutoReply(std::string("/members/") + Member, Answer(200, ""));
-    cells[1]->removeUserButton->Press();
-    client.loop.Frames(2);
-    EXPECT_FALSE(cells[1]->removeUserButton->Interactable());
-    EXPECT_EQ(client.alert.OpenQuestion() != 0, true);
-    Shot("club-remove-confirmation");
-    client.alert.Choose("Remove");
-    client.loop.Frames(4);
-    EXPECT_EQ(Sent(std::string("/members/") + Member), before + 1);
-    EXPECT_EQ(Sent(std::string("Leaderboard/") + Club + "/this-week?page=1&"), 2u);  // reloaded after the removal
-
     select.SelectLeaderboardById("aaaaaaaa-0000-0000-0000-000000000002");
     client.loop.Frames(4);
     EXPECT_EQ(view->lbPin->GetText(), "PIN: 654321");
@@ -291,6 +279,21 @@ TEST_P(WallPage, AClubAsOwnerAndAsMember) {
     for (const auto* cell : ThisWeek().list->cells) EXPECT_FALSE(cell->removeUserButton->Object().ActiveSelf());
     EXPECT_EQ(ThisWeek().list->cells[0]->scoreParent->AnchoredPosition().x, 0.0f);
     Shot("club-member");
+
+    select.SelectLeaderboardById(Club);
+    client.loop.Frames(4);
+    // Removing a member: confirmation, the request, the reload.
+    const size_t before = Sent(std::string("/members/") + Member);
+    client.http.AutoReply(std::string("/members/") + Member, Answer(200, ""));
+    ThisWeek().list->cells[1]->removeUserButton->Press();
+    client.loop.Frames(2);
+    EXPECT_FALSE(ThisWeek().list->cells[1]->removeUserButton->Interactable());
+    EXPECT_EQ(client.alert.OpenQuestion() != 0, true);
+    Shot("club-remove-confirmation");
+    client.alert.Choose("Remove");
+    client.loop.Frames(4);
+    EXPECT_EQ(Sent(std::string("/members/") + Member), before + 1);
+    EXPECT_EQ(Sent(std::string("Leaderboard/") + Club + "/this-week?page=1&"), 3u);  // reloaded after the removal
 }
 
 TEST_P(WallPage, ALoadAskedDuringAnotherRunsWhenItEndsAndReloadsReusePooledCells) {
@@ -314,6 +317,80 @@ TEST_P(WallPage, ALoadAskedDuringAnotherRunsWhenItEndsAndReloadsReusePooledCells
     EXPECT_EQ(ThisWeek().list->cells.size(), 50u);
     EXPECT_EQ(pool->Made(), made);  // the second fill took the cells the first gave back
     EXPECT_FALSE(view->IsRefreshing());
+}
+
+TEST_P(WallPage, RowsFadeInOneAfterAnotherAndThePinnedRowAtOnce) {
+    Loaded();
+    client.loop.Step(1);  // the first fill's later rows are still fading in: a reused cell drops that fade
+    std::vector<Korvane::Entity::LeaderboardData> rows(12);
+    for (int i = 0; i < 12; ++i) rows[size_t(i)] = {std::string("id"), "Row " + std::to_string(i), std::string(""), i + 1, 5};
+    ThisWeek().list->Populate(rows);
+    ThisWeek().cell->Init(std::any(Korvane::Entity::LeaderboardData{std::nullopt, std::string("Ann"), std::string(""), -1, 0}), -1);
+    const auto& cells = ThisWeek().list->cells;
+    auto alpha = [&](size_t i) { return cells[i]->Group()->Alpha(); };
+    EXPECT_EQ(alpha(0), 0.0f);
+    EXPECT_EQ(alpha(10), 0.0f);
+    client.loop.Step(0.15);  // half of row 0's fade; the pinned row fades from the start too
+    EXPECT_GT(alpha(0), 0.2f);
+    EXPECT_LT(alpha(0), 0.8f);
+    EXPECT_GT(ThisWeek().cell->Group()->Alpha(), 0.2f);
+    EXPECT_EQ(alpha(10), 0.0f);
+    client.loop.Step(0.34);  // 0.49 s: row 10 waits 10 x 0.05 s
+    EXPECT_EQ(alpha(0), 1.0f);
+    EXPECT_EQ(alpha(10), 0.0f);
+    client.loop.Step(0.16);  // 0.65 s: half way
+    EXPECT_GT(alpha(10), 0.2f);
+    EXPECT_LT(alpha(10), 0.8f);
+    client.loop.Step(0.2);  // 0.85 s
+    EXPECT_EQ(alpha(10), 1.0f);
+    EXPECT_EQ(alpha(11), 1.0f);  // 0.55 + 0.3 s
+    // The rank of a row without one reads "-"; the first place keeps its look on the player's own row.
+    EXPECT_EQ(ThisWeek().cell->rankOther->GetText(), "-");
+    std::vector<Korvane::Entity::LeaderboardData> own{{std::string("me"), std::string("Ann"), std::string(""), 1, 9}};
+    ThisWeek().list->Populate(own);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_TRUE(cells[0]->IsLocalUser());
+    EXPECT_FALSE(cells[0]->bg->Enabled());
+    EXPECT_TRUE(cells[0]->rank1st->Enabled());
+
+    // Something other than a wall row is refused without a crash, and the row shown stays.
+    cells[0]->Init(std::any(42), 0);
+    EXPECT_EQ(cells[0]->username->GetText(), "Ann");
+}
+
+TEST_P(WallPage, ScrollingAThousandMemberWallToItsEndAsksEachPageOnceInOrder) {
+    const std::string thousand = "aaaaaaaa-0000-0000-0000-000000000002";
+    for (int page = 1; page <= 21; ++page) {
+        client.http.AutoReply("Leaderboard/" + thousand + "/this-week?page=" + std::to_string(page) + "&",
+                              Answer(200, page <= 20 ? Page((page - 1) * 50 + 1, 50, false) : Page(0, 0, false)));
+    }
+    Loaded();
+    client.App().Get<Korvane::Interactor::Leaderboards::SelectLeaderboard>().SelectLeaderboardById(thousand);
+    client.loop.Frames(4);
+    ASSERT_EQ(ThisWeek().list->cells.size(), 50u);
+    auto* scroll = ThisWeek().list->Object().Parent()->GetComponent<Engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    std::vector<std::string> pages;
+    size_t seenCalls = 0;
+    for (int i = 0; i < 200 && ThisWeek().list->cells.size() < 1000; ++i) {
+        scroll->SetVerticalNormalizedPosition(0);  // to the end, as a fling would
+        client.loop.Frames(2);
+        const auto& calls = client.http.Calls();
+        for (; seenCalls < calls.size(); ++seenCalls) {
+            const std::string& url = calls[seenCalls].request->url;
+            auto at = url.find(thousand + "/this-week?page=");
+            if (at != std::string::npos) pages.push_back(url.substr(url.find("page=") + 5, url.find('&') - url.find("page=") - 5));
+        }
+    }
+    std::vector<std::string> expected;
+    for (int page = 1; page <= 20; ++page) expected.push_back(std::to_string(page));
+    pages.resize(std::min(pages.size(), expected.size()));
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(ThisWeek().list->cells.size(), 1000u);
+    // Avatars only for the cells that came into view, never the whole wall.
+    size_t seen = 0;
+    for (const auto* cell : ThisWeek().list->cells) seen += cell->Seen();
+    EXPECT_LT(seen, 1000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WallPage, ::testing::Values(std::pair{540, 960}, std::pair{720, 1280}),
