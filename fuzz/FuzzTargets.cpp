@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "fuzz/AccountRecordsFuzzTarget.h"
 #include "fuzz/ContestRecordsFuzzTarget.h"
 #include "fuzz/HubProtocolFuzzTarget.h"
 #include "fuzz/HubRecordsFuzzTarget.h"
@@ -15,7 +16,7 @@ namespace Fuzz {
 namespace {
 
 // The names are those of the folders of seeds and kept inputs (fuzz/corpus/<name>, fuzz/regressions/<name>).
-constexpr std::array<FuzzTargets::Target, 9> Targets{{
+constexpr std::array<FuzzTargets::Target, 10> Targets{{
     {"hub_stream", &HubStreamFuzzTarget::Run},
     {"hub_protocol", &HubProtocolFuzzTarget::Run},
     {"hub_records", &HubRecordsFuzzTarget::Run},
@@ -25,6 +26,7 @@ constexpr std::array<FuzzTargets::Target, 9> Targets{{
     {"jpeg", &ImageFuzzTarget::RunJpeg},
     {"settings", &SettingsFuzzTarget::Run},
     {"preferences", &PreferencesFuzzTarget::Run},
+    {"account_records", &AccountRecordsFuzzTarget::Run},
 }};
 
 }  // namespace

@@ -16,13 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per process, emptied before every input, so each run starts from the input's file alone.
+// One folder per process, made for every input and removed after it, so each run starts from the input's file
+// alone and nothing is left behind.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("korvane-fuzz-prefs-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
+    static const fs::path folder = fs::temp_directory_path() / ("korvane-fuzz-prefs-" + std::to_string(::getpid()));
     return folder;
 }
 
@@ -32,7 +29,8 @@ void PreferencesFuzzTarget::Run(std::span<const uint8_t> data) {
     if (data.size() > 256 * 1024) return;
     Engine::Log::SetDiagnosticSinkEnabled(false);
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(Folder(), ec)) fs::remove(entry.path(), ec);
+    fs::remove_all(Folder(), ec);
+    fs::create_directories(Folder(), ec);
     const fs::path file = Folder() / "preferences.db";
     {
         std::ofstream out(file, std::ios::binary);
@@ -53,7 +51,7 @@ void PreferencesFuzzTarget::Run(std::span<const uint8_t> data) {
         Engine::SqlitePreferences again(file, std::chrono::milliseconds(0));
         FuzzCheck::That(again.GetString("RefreshToken") == "kept", "a value stored is there when the store opens again");
     }
-    for (const auto& entry : fs::directory_iterator(Folder(), ec)) fs::remove(entry.path(), ec);
+    fs::remove_all(Folder(), ec);
     Engine::Log::SetDiagnosticSinkEnabled(true);
 }
 

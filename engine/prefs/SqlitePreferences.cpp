@@ -267,12 +267,11 @@ bool SqlitePreferences::Repair(int code) {
     // The damage showed only now, on a write, although the store read: it is moved aside as an unreadable one
     // is when it opens, and what it gave is carried over into the new store, so that neither this run nor the
     // next loses a value or every later write fails the same way.
-    auto values = std::move(cache);
+    const auto values = cache;
     const std::string reason = sqlite3_errmsg(db);
     // The damaged file goes aside exactly as it is, without its journal folded in.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     mode = Mode::MemoryOnly;
-    cache = values;
     if (!MoveAside(reason)) return false;
     if (OpenWithRetry(Access::ReadWrite) != SQLITE_OK) {
         ClassLog.Error("cannot start a new store (" + lastError + "); values live in memory only");

@@ -158,6 +158,16 @@ TEST_F(SignInRoad, NoAnswerAndTimeoutReachTheCallerWithoutText) {
     EXPECT_TRUE(Korvane::Gateway::ApiCaller::IsNetworkError(hung.error));
 }
 
+// A new device's first sign-in is refused on the way to registration: expected, so nothing on that road is
+// logged as an error, though the refusal itself is in the log.
+TEST_F(SignInRoad, ANewDevicesRoadToRegistrationLogsNoError) {
+    server().Post("/identity", {{"autoRegister", false}});
+    ASSERT_TRUE(SplashSignIn().Succeeded());
+    EXPECT_EQ(server().Requests("/identity-service/api/User/register").size(), 1u);
+    EXPECT_TRUE(log.Contains("400 Bad Request"));
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << log.AllText();
+}
+
 TEST_F(SignInRoad, NoCredentialReachesTheLogOrTelemetry) {
     server().Post("/identity", {{"autoRegister", false}});
     ASSERT_TRUE(SplashSignIn().Succeeded());
