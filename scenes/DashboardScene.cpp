@@ -18,6 +18,7 @@
 #include "home/delivery/BackgroundHandsView.h"
 #include "engine/scene/Camera.h"
 #include "home/delivery/DashboardView.h"
+#include "leaderboards/delivery/LeaderboardView.h"
 #include "home/delivery/DesignateView.h"
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
@@ -188,8 +189,10 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     SettingsPage::Build(*dashboard.pages[2], dashboard.view->navScroll);
     ProfilePage::Build(*dashboard.pages[3]);
     SettingsScreens::Build(scene);
-    objects.cellLeaderboardPool =
-        WallsPage::Build(*dashboard.pages[1], *dashboard.view->Object().GetComponent<Engine::Camera>()).cellPool;
+    WallsPage::Objects walls =
+        WallsPage::Build(*dashboard.pages[1], *dashboard.view->Object().GetComponent<Engine::Camera>());
+    walls.view->navScroll = dashboard.view->navScroll;
+    objects.cellLeaderboardPool = walls.cellPool;
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();
     storyboard.initialView = &router.GetView();

@@ -228,7 +228,12 @@ module.exports = function register(app, ctx) {
     const rows = lower(req.params.id) === 'global' ? globalRows(self, weekIndex) : state.clubs.has(req.params.id) ? clubRows(state.clubs.get(req.params.id), weekIndex) : null;
     if (!rows) return title(res, 404, 'Leaderboard not found');
     const own = rows.find((r) => r.id === self.playerId);
-    res.json({ Records: { TotalVictories: own ? own.victories : 0, Rank: own ? own.rank : 0 } });
+    const answer = { Records: { TotalVictories: own ? own.victories : 0, Rank: own ? own.rank : 0 } };
+    // The won-prize check asks the same address for last week's survived count: one answer serves both.
+    if (lower(req.params.id) === 'global' && req.params.week === 'previous-week') {
+      answer.SurvivedInfo = { TotalSurvived: (ctx.prizes && ctx.prizes.totalSurvived) || 0 };
+    }
+    res.json(answer);
   }));
 
   routes.get(`${base}/Leaderboard/:id/:week`, wrap(async (req, res) => {

@@ -9,8 +9,8 @@
 // {"PrizesInfo": [...]} (each as the service sends it: Id, Status, AwardedAt, PrizePosition, PrizeType, ...,
 // the weekly prize with PrizeType "Leaderboard prize"); POST claims one, taking only a JSON object of exactly
 // "claimRequestId" and "email" (else 400), under the prize's own tenant (else 404), and marks it "Pending".
-// "Leaderboard/my/global/previous-week/position" of the leaderboard service answers {"SurvivedInfo":
-// {"TotalSurvived"}}. Controls:
+// The leaderboard routes answer "Leaderboard/my/global/previous-week/position" with {"SurvivedInfo":
+// {"TotalSurvived"}} from this state as well. Controls:
 //   POST /prizes {tenant? (the public one), deviceId? (any player), prizes: [...] | absent, empty?: true,
 //        raw?: text}: what GET answers for that tenant (empty: a 200 with an empty body; raw: that body as is)
 //   (a tenant without a seeded list answers an empty body: no prizes)
@@ -133,13 +133,6 @@ module.exports = function register(app, ctx) {
     if (!prize) return title(res, 404, 'No such prize under this tenant');
     prize.Status = 'Pending';
     res.status(200).end();
-  }));
-
-  app.get('/leaderboard-service/api/Leaderboard/my/global/previous-week/position', wrap(async (req, res) => {
-    if (!req.get('x-tenant-id')) return title(res, 400, 'Missing x-tenant-id');
-    const user = await ctx.identity.authenticate(req, res);
-    if (!user) return title(res, 401, 'Unauthorized');
-    res.json({ SurvivedInfo: { TotalSurvived: state.totalSurvived } });
   }));
 
   app.get(`${game}/Game/lastwinnerinfo`, wrap(async (req, res) => {

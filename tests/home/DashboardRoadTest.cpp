@@ -42,6 +42,7 @@ protected:
 
 TEST_F(DashboardRoadTest, TheDashboardShowsTheNextContestAndTheLastWinnerAndItsJoinLeadsIntoTheContestScene) {
     server.Post("/identity", {{"autoRegister", true}});
+    StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
     loop.Clock().Set(std::chrono::system_clock::now());
     server.Post("/game/public", {{"lobbyOpensInSeconds", 300}, {"startsAfterLobbySeconds", 600}});
     Start();
@@ -78,6 +79,7 @@ TEST_F(DashboardRoadTest, TheDashboardShowsTheNextContestAndTheLastWinnerAndItsJ
 
 TEST_F(DashboardRoadTest, AWonPrizeShowsTheBannerAndIsClaimedOverTheWire) {
     server.Post("/identity", {{"autoRegister", true}});
+    StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
     loop.Clock().Set(std::chrono::system_clock::now());
     server.Post("/prizes", {{"prizes",
                              {{{"Id", "6b0e9a8c-1d2e-4f3a-8b7c-0d1e2f3a4b5c"},
@@ -114,6 +116,7 @@ TEST_F(DashboardRoadTest, AWonPrizeShowsTheBannerAndIsClaimedOverTheWire) {
 
 TEST_F(DashboardRoadTest, APrizeReceivedNotificationBringsTheBannerWhileTheDashboardShows) {
     server.Post("/identity", {{"autoRegister", true}});
+    StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
     loop.Clock().Set(std::chrono::system_clock::now());
     Start();
     ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();

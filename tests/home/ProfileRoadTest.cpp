@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         StartUpRig::SetUp();
         server.Post("/identity", {{"autoRegister", true}});
+        StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
         Start();
         ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
         loop.Step(1);

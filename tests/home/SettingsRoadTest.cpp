@@ -22,6 +22,7 @@ class SettingsRoadTest : public StartUpRig {
 protected:
     void StartSignedIn() {
         server.Post("/identity", {{"autoRegister", true}});
+        StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
         Start();
         ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
         loop.Step(1);
@@ -54,7 +55,9 @@ TEST_F(SettingsRoadTest, AConfirmedSignOutWipesThePreferencesAndSignsInAgainThro
     Alert().Choose("Log Out");
     ASSERT_TRUE(PumpUntil([this] { return Reboots() == 1; })) << logs.AllText();
     EXPECT_EQ(Grants(), std::vector<std::string>{"password"});
-    ASSERT_TRUE(PumpUntil([this] { return Grants().size() == 2 && Reached("DashboardView"); })) << logs.AllText();
+    // The wipe took the push question's answer too, so the road asks it again on its way to the dashboard.
+    ASSERT_TRUE(PumpUntil([this] { return Grants().size() == 2 && Reached("PushNotificationsView"); }))
+        << logs.AllText();
     EXPECT_EQ(Grants(), (std::vector<std::string>{"password", "password"}))
         << "no refresh token survived: the device identifier signs in again";
 }

@@ -36,6 +36,7 @@ protected:
         options.height = GetParam().second;
         window = std::make_unique<Engine::Window>(loop.Loop(), options);
         server.Post("/identity", {{"autoRegister", true}});
+        StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
         Start();
         ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
         loop.Step(2);

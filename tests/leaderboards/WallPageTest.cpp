@@ -21,6 +21,7 @@
 #include "frame/entity/GameFlags.h"
 #include "leaderboards/delivery/CellLeaderboard.h"
 #include "leaderboards/delivery/LeaderboardCellList.h"
+#include "engine/ui/PageSnapScrollView.h"
 #include "leaderboards/delivery/LeaderboardView.h"
 #include "leaderboards/delivery/LeaderboardsDisplayer.h"
 #include "leaderboards/delivery/WeekLeaderboardDisplayer.h"
@@ -107,6 +108,9 @@ protected:
         }
         view = dashboard->GetComponentInChildren<LeaderboardView>();
         ASSERT_NE(view, nullptr);
+        // The wall is the strip's second page: bring it on screen, as a swipe would.
+        ASSERT_NE(view->navScroll, nullptr);
+        view->navScroll->GoToPage(1, false);
         pool = Korvane::Delivery::Installers::SceneContext::Of(*scene)->GetContainer().TryGet<CellLeaderboard::Pool>();
         ASSERT_NE(pool, nullptr);
 
