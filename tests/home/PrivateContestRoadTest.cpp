@@ -75,6 +75,9 @@ TEST_F(PrivateContestRoadTest, ASubscribedContestIsListedAndJoinedUnderItsTenant
     auto& preferences = App().Get<Engine::IPreferences>();
     EXPECT_EQ(preferences.GetInt(JoinPrivateGame::IsInPrivateGameKey), 1);
     EXPECT_EQ(preferences.GetString(JoinPrivateGame::LastPrivateGameTenantIdKey), "harbour");
+    auto& join = App().Get<JoinPrivateGame>();
+    EXPECT_TRUE(join.WasInAPrivateGame());
+    EXPECT_EQ(join.LastGameTenantId(), "harbour");
 
     using Lobby = Korvane::Interactor::Communication::MicroServices::ILobbyServiceGateway;
     auto& hub = App().Get<Korvane::Gateway::Communication::MicroServices::GameHubGateway>();
@@ -95,6 +98,12 @@ TEST_F(PrivateContestRoadTest, ASubscribedContestIsListedAndJoinedUnderItsTenant
     App().Get<Korvane::Interactor::LoadDashboard>().EventLoaded();
     EXPECT_EQ(api.GetCurrentTenantId(), PublicTenant());
     ASSERT_TRUE(PumpUntil([&] { return ListRequests() > before; }));
+
+    // Before a public join the dashboard forgets the private one.
+    join.ResetDataForRecovery();
+    EXPECT_FALSE(join.WasInAPrivateGame());
+    EXPECT_EQ(join.LastGameTenantId(), "");
+    EXPECT_EQ(preferences.GetInt(JoinPrivateGame::IsInPrivateGameKey, 5), 0);
 }
 
 TEST_F(PrivateContestRoadTest, AFailedAnswerKeepsTheLastListAndEmitsNothing) {

@@ -84,8 +84,8 @@ TEST_F(PrivateGamesWire, EachAnswerToAnEntryCodeGivesItsCode) {
         {"an unknown reason", "XXXX", {{"status", 400}, {"body", {{"Records", nullptr}, {"Errors", {"Pin is locked"}}}}}, false, 4},
         {"a refusal without Errors", "XXXX", {{"status", 500}, {"body", {{"title", "Down"}}}}, false, 4},
         {"401 is an ordinary refusal", "XXXX", {{"status", 401}, {"body", {{"title", "Unauthorized"}}}}, false, 4},
-        // Twice: the HTTP library sends once more when a reused connection was closed under it.
-        {"no answer", "XXXX", {{"action", "close"}, {"times", 2}}, false, 4},
+        // Until the test ends: the HTTP library sends again when a reused connection was closed under it.
+        {"no answer", "XXXX", {{"action", "close"}, {"times", 0}}, false, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,7 +152,7 @@ TEST_F(PrivateGamesWire, TheListIsAskedUnderThePublicTenantAndUnsubscribingRemov
     EXPECT_FALSE(gone->IsSuccess);
     EXPECT_EQ(gone->ErrorCode, 4);
 
-    server().Script({{"path", "/game-service/api/Game/getSubscribedGames"}, {"action", "close"}, {"times", 2}});
+    server().Script({{"path", "/game-service/api/Game/getSubscribedGames"}, {"action", "close"}, {"times", 0}});
     EXPECT_FALSE(List().has_value()) << "no answer: none";
 }
 

@@ -168,13 +168,13 @@ TEST_F(RegistrationRoadTest, ARefusalOrNoAnswerUnlocksTheButtonWithTheReasonOrTh
           {"status", 400},
           {"body", {{"Records", nullptr}, {"Errors", {"Display name already taken"}}}}},
          "taken"},
-        // Twice: the HTTP library sends once more when a reused connection was closed under it.
-        {"no answer", {{"path", "/identity-service/api/User/register"}, {"action", "close"}, {"times", 2}}, nullptr},
+        // Until removed: the HTTP library sends again when a reused connection was closed under it.
+        {"no answer", {{"path", "/identity-service/api/User/register"}, {"action", "close"}, {"times", 0}}, nullptr},
     };
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.Script(c.script);
+        const int script = server.Post("/script", c.script)["id"].get<int>();
         const size_t before = Requests("/identity-service/api/User/register");
         if (first) {
             RegisterWithColour(view, 1);
@@ -185,6 +185,7 @@ TEST_F(RegistrationRoadTest, ARefusalOrNoAnswerUnlocksTheButtonWithTheReasonOrTh
         ASSERT_TRUE(PumpUntil([&] {
             return !view.spinner->IsSpinning() && Requests("/identity-service/api/User/register") > before;
         })) << logs.AllText();
+        server.Call("DELETE", "/_control/script/" + std::to_string(script));
         loop.Step(0.5);
         EXPECT_TRUE(view.registerButton->IsInteractable());
         EXPECT_TRUE(view.registerButton->targetText->Enabled());
