@@ -129,7 +129,9 @@ module.exports = function register(hubs, ctx) {
       timers: new Set(),
       events: [],
     };
-    for (let i = 0; i < c.bots; i++) addMember(contest, { playerId: uuid(), displayName: `Bot ${i + 1}`, bot: true });
+    for (let i = 0; i < c.bots; i++) {
+      addMember(contest, { playerId: uuid(), displayName: `Bot ${i + 1}`, bot: true }).botIndex = i;
+    }
     return contest;
   }
 
@@ -343,7 +345,10 @@ module.exports = function register(hubs, ctx) {
   }
 
   function botMoves(contest, battle, m) {
-    const choice = contest.config.botMove;
+    // A bot of its own move list plays its moves battle by battle, round and round.
+    const own = Array.isArray(contest.config.botMoves) ? contest.config.botMoves[m.botIndex] : undefined;
+    const list = own === undefined ? null : [].concat(own);
+    const choice = list && list.length ? list[m.matches % list.length] : contest.config.botMove;
     if (choice === 'none') return;
     later(contest, contest.config.botMoveDelayMs, () => {
       if (battle.status !== 'Started') return;
