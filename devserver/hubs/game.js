@@ -212,7 +212,20 @@ module.exports = function register(hubs, ctx) {
   }
 
   // For the seeded public contest (routes/public-games.js).
-  ctx.game = { makeContest, putContest, start, contestOf };
+  // A bot joining an open lobby, as a player would: the others hear of the new count.
+  function addBot(contest) {
+    if (contest.status !== 'Lobby opened' && contest.status !== 'Not started') return null;
+    const index = [...contest.members.values()].filter((x) => x.bot).length;
+    const m = addMember(contest, { playerId: uuid(), displayName: `Bot ${index + 1}`, bot: true });
+    m.botIndex = index;
+    record(contest, { event: 'joined', player: m.id });
+    for (const other of contest.members.values()) {
+      if (other !== m) send(other, 'NotifyLobbyStateChanged', lobbyPayload(contest, other));
+    }
+    return m;
+  }
+
+  ctx.game = { makeContest, putContest, start, contestOf, addBot };
 
   function alive(contest) {
     return [...contest.members.values()].filter((m) => m.state !== 'out' && m.state !== 'winner');
