@@ -25,15 +25,15 @@ protected:
         rig->api.SetAccessToken(token["accessToken"].get<std::string>());
         rig->api.SetAccessTokenExpireEpoch(rig->NowEpoch() + 3600);
         rig->api.SetCurrentTenantId("korvane");
-        json spec = {{"gameId", HubTests::ContestId},
+        json body = {{"gameId", HubTests::ContestId},
                      {"lobbyId", HubTests::LobbyId},
                      {"lives", 1},
                      {"goldenLives", 1},
                      {"bots", 1},
                      {"botMove", "Rock"},
                      {"timeScale", Speed}};
-        spec.update(Contest());
-        json contest = server().Post("/game/contest", spec);
+        body.update(Contest());
+        json contest = server().Post("/game/contest", body);
         ASSERT_TRUE(contest.contains("gameId")) << contest.dump();
 
         rig->active.SetActiveGame(HubTests::TestContest(rig->loop.Clock()));
