@@ -129,7 +129,9 @@ module.exports = function register(hubs, ctx) {
       timers: new Set(),
       events: [],
     };
-    for (let i = 0; i < c.bots; i++) addMember(contest, { playerId: uuid(), displayName: `Bot ${i + 1}`, bot: true });
+    for (let i = 0; i < c.bots; i++) {
+      addMember(contest, { playerId: uuid(), displayName: `Bot ${i + 1}`, bot: true }).botIndex = i;
+    }
     return contest;
   }
 
@@ -210,7 +212,20 @@ module.exports = function register(hubs, ctx) {
   }
 
   // For the seeded public contest (routes/public-games.js).
-  ctx.game = { makeContest, putContest, start, contestOf };
+  // A bot joining an open lobby, as a player would: the others hear of the new count.
+  function addBot(contest) {
+    if (contest.status !== 'Lobby opened' && contest.status !== 'Not started') return null;
+    const index = [...contest.members.values()].filter((x) => x.bot).length;
+    const m = addMember(contest, { playerId: uuid(), displayName: `Bot ${index + 1}`, bot: true });
+    m.botIndex = index;
+    record(contest, { event: 'joined', player: m.id });
+    for (const other of contest.members.values()) {
+      if (other !== m) send(other, 'NotifyLobbyStateChanged', lobbyPayload(contest, other));
+    }
+    return m;
+  }
+
+  ctx.game = { makeContest, putContest, start, contestOf, addBot };
 
   function alive(contest) {
     return [...contest.members.values()].filter((m) => m.state !== 'out' && m.state !== 'winner');
@@ -343,7 +358,10 @@ module.exports = function register(hubs, ctx) {
   }
 
   function botMoves(contest, battle, m) {
-    const choice = contest.config.botMove;
+    // A bot of its own move list plays its moves battle by battle, round and round.
+    const own = Array.isArray(contest.config.botMoves) ? contest.config.botMoves[m.botIndex] : undefined;
+    const list = own === undefined ? null : [].concat(own);
+    const choice = list && list.length ? list[m.matches % list.length] : contest.config.botMove;
     if (choice === 'none') return;
     later(contest, contest.config.botMoveDelayMs, () => {
       if (battle.status !== 'Started') return;

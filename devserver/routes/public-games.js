@@ -74,7 +74,7 @@ module.exports = function register(app, ctx) {
     const startAt = lobbyAt + schedule.startsAfterLobbySeconds * 1000;
     const wanted = {
       gameId: crypto.randomUUID(),
-      bots: schedule.bots,
+      bots: 0,
       lives: schedule.lives,
       goldenLives: schedule.goldenLives,
       botMove: schedule.botMove,
@@ -105,7 +105,15 @@ module.exports = function register(app, ctx) {
       }
     };
     if (schedule.lobbyOpensInSeconds > 0) at(lobbyAt - Date.now(), openLobby);
-    at(startAt - Date.now(), () => ctx.game.start(contest));
+    // The bots join the open lobby one by one, evenly over its time; any still missing join at the start.
+    const bots = Math.max(0, Number(schedule.bots) || 0);
+    const spacing = (schedule.startsAfterLobbySeconds * 1000) / (bots + 1);
+    for (let i = 1; i <= bots; i++) at(lobbyAt + i * spacing - Date.now(), () => ctx.game.addBot(contest));
+    at(startAt - Date.now(), () => {
+      const joined = [...contest.members.values()].filter((m) => m.bot).length;
+      for (let i = joined; i < bots; i++) ctx.game.addBot(contest);
+      ctx.game.start(contest);
+    });
     return seeded;
   }
 

@@ -25,13 +25,15 @@ protected:
         rig->api.SetAccessToken(token["accessToken"].get<std::string>());
         rig->api.SetAccessTokenExpireEpoch(rig->NowEpoch() + 3600);
         rig->api.SetCurrentTenantId("korvane");
-        json contest = server().Post("/game/contest", {{"gameId", HubTests::ContestId},
-                                                       {"lobbyId", HubTests::LobbyId},
-                                                       {"lives", 1},
-                                                       {"goldenLives", 1},
-                                                       {"bots", 1},
-                                                       {"botMove", "Rock"},
-                                                       {"timeScale", Speed}});
+        json body = {{"gameId", HubTests::ContestId},
+                     {"lobbyId", HubTests::LobbyId},
+                     {"lives", 1},
+                     {"goldenLives", 1},
+                     {"bots", 1},
+                     {"botMove", "Rock"},
+                     {"timeScale", Speed}};
+        body.update(Contest());
+        json contest = server().Post("/game/contest", body);
         ASSERT_TRUE(contest.contains("gameId")) << contest.dump();
 
         rig->active.SetActiveGame(HubTests::TestContest(rig->loop.Clock()));
@@ -49,8 +51,12 @@ protected:
         ASSERT_TRUE(Pump([&] { return rig->view->CountdownShown(); })) << "no battle was found";
     }
 
+    // What a test's contest changes in the one-bot contest.
+    virtual json Contest() const { return json::object(); }
+
     void TearDown() override {
         if (!rig) return;
+        rig->notification.CloseConnection();
         rig->gameHub.CloseConnection();
         Pump([] { return false; }, 0.2);
         rig.reset();
@@ -125,6 +131,34 @@ TEST_F(BattleDevServerTest, WithoutATapTheOfferDeclinesAndThePlayerIsEliminated)
     EXPECT_TRUE(rig->events.HasWith("LogContestSpecificEvent", Korvane::Entity::Telemetry::TelemetryEventType::Action,
                                     "actionParameter", "MissGoldenLife"));
     EXPECT_TRUE(rig->toast.shown.empty());
+}
+
+// Four bots with set moves: two go out in the first round, the player loses the second and is out in 3rd place,
+// and the contest ends with the next battle.
+class BattleThirdPlaceTest : public BattleDevServerTest {
+protected:
+    json Contest() const override {
+        return {{"bots", 4},
+                {"goldenLives", 0},
+                {"botMoves", json::array({"Rock", "Scissors", json::array({"Rock", "Scissors"}), "Scissors"})}};
+    }
+};
+
+TEST_F(BattleThirdPlaceTest, APlayerOutInThirdPlaceIsEliminatedThenSentToTheWonScreenAtTheContestsEnd) {
+    TestSupport::StreamRecorder<uint32_t> connected(rig->notification.OnConnected());
+    rig->notification.Connect();
+    ASSERT_TRUE(Pump([&] { return connected.Count() > 0; }));
+    rig->ClickChoice(2);  // scissors against the first bot's rock
+    ASSERT_TRUE(Pump([&] { return rig->events.Has("OnShowEliminated"); }, 20)) << State().dump();
+    ASSERT_TRUE(Pump([&] { return rig->events.Has("OnShowWon"); }, 20)) << State().dump();
+    EXPECT_FALSE(rig->active.Game().has_value());
+    bool third = false;
+    const json state = State();
+    for (const auto& e : state["events"]) {
+        third = third || (e.value("event", "") == "prize" && e.value("position", "") == "3rd" &&
+                          e.value("player", "") == HubTests::LocalPlayerId);
+    }
+    EXPECT_TRUE(third) << state.dump();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "contest/delivery/HandAnimator.h"
 #include "contest/delivery/HistoryDisplayer.h"
 #include "contest/delivery/NoOpponentInfoView.h"
+#include "contest/delivery/OpponentDisplayer.h"
 #include "contest/delivery/OrvintaTestMatchView.h"
 #include "contest/delivery/PlayerStatsDisplayer.h"
 #include "contest/delivery/StatusBar.h"
@@ -22,6 +23,8 @@
 #include "contest/interactor/SelectHandInBattle.h"
 #include "contest/interactor/UseExtraLife.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frame/delivery/buttons/UIButton.h"
 #include "frame/entity/AudioGameConfig.h"
@@ -151,6 +154,9 @@ public:
             tension = views.tension;
             for (Engine::GameObject* root : s.RootObjects()) {
                 if (root->Name() == Korvane::Scenes::GameMatchScreen::ViewName) view = root->GetComponent<GameMatchView>();
+                if (root->Name() == Korvane::Scenes::GameMatchScreen::TestViewName) {
+                    developer = root->GetComponent<OrvintaTestMatchView>();
+                }
             }
         }, Korvane::Scenes::GameMatchScreen::ScenePath);
         scenes.LoadSceneNow("Game");
@@ -219,6 +225,7 @@ public:
     StatusBar* statusBar = nullptr;
     Tension* tension = nullptr;
     GameMatchView* view = nullptr;
+    OrvintaTestMatchView* developer = nullptr;
 
 private:
     void Wire() {
@@ -278,6 +285,7 @@ private:
         c.activeGameInfo = &active;
         c.detectPrematureMatchResolved = &premature;
         view->Setup(c);
+        developer->Setup(match);
     }
 };
 

@@ -207,6 +207,27 @@ TEST_F(BattleView, GameOverTwoSecondsAfterAResultEndsTheContestWithoutNextMatch)
     EXPECT_EQ(rig.Sent("nextMatch"), 0u);
 }
 
+TEST_F(BattleView, APlayerFoundOutLocallyEndsTheRecoveryRecordsOneSecondLaterAndWaitsForTheServer) {
+    using Korvane::Interactor::RecoverLobbyOrGameState;
+    rig.prefs.SetString(RecoverLobbyOrGameState::GameStartedDataForRecoverKey, "{}");
+    rig.Found();
+    rig.loop.Step(8.5);
+    Side local;
+    local.move = "Rock";
+    local.lives = 0;
+    local.golden = 0;
+    Side opponent;
+    opponent.move = "Paper";
+    rig.Result(Lost, local, opponent);
+    rig.loop.Step(0.99);
+    EXPECT_TRUE(rig.prefs.HasKey(RecoverLobbyOrGameState::GameStartedDataForRecoverKey));
+    rig.loop.Step(0.02);
+    EXPECT_FALSE(rig.prefs.HasKey(RecoverLobbyOrGameState::GameStartedDataForRecoverKey));
+    // The screen itself waits for the server's end signal.
+    EXPECT_FALSE(rig.view->IsFullGameFinished());
+    EXPECT_TRUE(rig.active.Game().has_value());
+}
+
 TEST_F(BattleView, AResultNotKnownAfterAMoveIsALossWithTheServerErrorToast) {
     rig.Found();
     rig.loop.Step(8.5);

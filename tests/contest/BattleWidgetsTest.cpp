@@ -256,3 +256,67 @@ TEST(BattleRepair, EachBattleIsRebuiltOnceAndTheBattleOnScreenIsOnlyReported) {
 
 }  // namespace
 }  // namespace BattleTests
+
+namespace BattleTests {
+namespace {
+
+TEST(HandAnimator, MovesBetweenItsPlacesAndSwaysUntilItGoesToTheCentre) {
+    BattleRig r;
+    HandAnimator& hand = *r.view->opponentHand;
+    Engine::Transform& slide = *hand.GetTransform().Parent();
+    const float defX = hand.DefX();
+    hand.ResetOutOfScreen();
+    r.loop.Step(0.5);
+    EXPECT_NEAR(hand.GetTransform().LocalPosition().y, hand.localPosOutOfScreen.y, 0.5f);
+    hand.GoToStart(3);
+    EXPECT_TRUE(hand.prepHandObject->ActiveSelf());
+    EXPECT_FALSE(hand.normalHandObject->ActiveSelf());
+    EXPECT_EQ(hand.prepHand->GetSprite(), r.sprites->GetHand(Korvane::Entity::Gameplay::MoveType::Na, 3));
+    r.loop.Step(0.3);
+    EXPECT_NEAR(hand.GetTransform().LocalPosition().y, hand.localPosStart.y, 0.5f);
+
+    hand.StartSlide();
+    r.loop.Step(2);
+    EXPECT_NEAR(slide.LocalPosition().x, defX - HandAnimator::SwayDistance, 0.5f);
+    r.loop.Step(2);
+    EXPECT_NEAR(slide.LocalPosition().x, defX, 0.5f);
+    r.loop.Step(1);  // swaying on
+    EXPECT_LT(slide.LocalPosition().x, defX - 1);
+
+    hand.ChangeHand(Korvane::Entity::Gameplay::MoveType::Paper, 3);
+    hand.GoToCenter();
+    EXPECT_FALSE(hand.Animating());
+    EXPECT_TRUE(hand.normalHandObject->ActiveSelf());
+    EXPECT_EQ(hand.normalHand->GetSprite(), r.sprites->GetHand(Korvane::Entity::Gameplay::MoveType::Paper, 3));
+    r.loop.Step(0.3);
+    EXPECT_NEAR(hand.GetTransform().LocalPosition().y, hand.localPosEnd.y, 0.5f);
+    EXPECT_NEAR(slide.LocalPosition().x, defX, 0.5f);
+    r.loop.Step(3);
+    EXPECT_NEAR(slide.LocalPosition().x, defX, 0.5f);
+}
+
+TEST(OpponentAndDeveloperScreens, TheOpponentFadesWithTheBattleAndTheDeveloperScreenNamesBothMoves) {
+    BattleRig r;
+    auto& panel = *r.view->opponentDisplayer->panel;
+    Side opponent;
+    r.Found(Side{}, opponent);
+    EXPECT_EQ(r.developer->playerText->GetText(), "username: Lena\n Move:N/A");
+    r.loop.Step(0.2);
+    EXPECT_NEAR(panel.Alpha(), 1, 1e-3);
+    r.loop.Step(8.5);
+    Side local;
+    local.move = "Rock";
+    opponent.move = "Scissors";
+    r.Result(Won, local, opponent);
+    EXPECT_EQ(r.developer->opponentText->GetText(), "username: Opal\n Move:Scissors");
+    r.loop.Step(3.5 + 0.2);
+    EXPECT_NEAR(panel.Alpha(), 0, 1e-3);
+    // Its buttons set the move to send.
+    r.Found();
+    r.developer->paperButton->Press();
+    r.loop.Step(8);
+    EXPECT_NE(r.LastArgument("move").find("\"Paper\""), std::string::npos) << r.LastArgument("move");
+}
+
+}  // namespace
+}  // namespace BattleTests
