@@ -176,15 +176,18 @@ void BuildDashboardStandIn(Engine::Scene& scene, const UIStoryboardConfiguration
     scroll.SetVertical(false);
     GameObject& strip = viewport.CreateChild("Pages", Engine::TransformKind::Rect);
     strip.GetRectTransform()->SetAnchors({0, 0}, {2, 1});
+    strip.GetRectTransform()->SetSizeDelta({0, 0});
     strip.GetRectTransform()->SetPivot({0, 0.5f});
     scroll.SetViewport(viewport.GetRectTransform());
     scroll.SetContent(strip.GetRectTransform());
     auto& snap = viewport.AddComponent<Engine::PageSnapScrollView>();
     GameObject& settings = strip.CreateChild("SettingsPage", Engine::TransformKind::Rect);
     settings.GetRectTransform()->SetAnchors({0, 0}, {0.5f, 1});
+    settings.GetRectTransform()->SetSizeDelta({0, 0});
     SettingsPage::Build(settings, &snap);
     GameObject& profile = strip.CreateChild("ProfilePage", Engine::TransformKind::Rect);
     profile.GetRectTransform()->SetAnchors({0.5f, 0}, {1, 1});
+    profile.GetRectTransform()->SetSizeDelta({0, 0});
     ProfilePage::Build(profile);
 }
 
