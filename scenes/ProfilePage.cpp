@@ -4,6 +4,8 @@
 
 #include "engine/media/GeneratedArt.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
+#include "frame/delivery/lists/ScrollRectNested.h"
 #include "frame/delivery/buttons/UIButton.h"
 #include "frame/delivery/buttons/UISelectableInputField.h"
 #include "frame/delivery/device/MobileUtilities.h"
@@ -21,11 +23,25 @@ using Engine::GameObject;
 using L = SceneLayout;
 constexpr Engine::Color Accent = Engine::Color::FromBytes(0xFF, 0xDC, 0x3E);
 constexpr Engine::Color Backdrop = Engine::Color::FromBytes(0x3B, 0x2E, 0x9E);
+constexpr float ContentHeight = 1440;
 }  // namespace
 
 Delivery::Views::CustomiseView& ProfilePage::Build(GameObject& page) {
-    GameObject& area = L::Fill(page, "ProfileArea");
-    area.GetRectTransform()->Stretch(0, SettingsPage::SectionBarHeight, 0, SettingsPage::HeaderHeight);
+    // A vertical scroll view, so that the page fits short canvases (wide windows) too.
+    GameObject& viewport = L::Fill(page, "ProfileScroll");
+    viewport.GetRectTransform()->Stretch(0, SettingsPage::SectionBarHeight, 0, SettingsPage::HeaderHeight);
+    L::AddImage(viewport, nullptr, Engine::Color(1, 1, 1, 0));
+    viewport.AddComponent<Engine::RectMask>();
+    auto& scroll = viewport.AddComponent<Delivery::ScrollRectNested>();
+    scroll.SetHorizontal(false);
+    scroll.SetVertical(true);
+    GameObject& area = viewport.CreateChild("Content", Engine::TransformKind::Rect);
+    area.GetRectTransform()->SetAnchors({0, 1}, {1, 1});
+    area.GetRectTransform()->SetPivot({0.5f, 1});
+    area.GetRectTransform()->SetAnchoredPosition({0, 0});
+    area.GetRectTransform()->SetSizeDelta({0, ContentHeight});
+    scroll.SetViewport(viewport.GetRectTransform());
+    scroll.SetContent(area.GetRectTransform());
     auto& view = page.AddComponent<Delivery::Views::CustomiseView>();
 
     GameObject& title = L::Place(area, "Title", {0.5f, 1}, {940, 120}, {0, -20});
@@ -50,7 +66,8 @@ Delivery::Views::CustomiseView& ProfilePage::Build(GameObject& page) {
     view.displayName = &SettingsParts::Field(area, "DisplayName", 450, "Username", "Your username");
     view.displayName->SetCharacterLimit(20);
     // Sent when the edit ends, not on every keystroke.
-    view.displayName->OnEndEdit().Subscribe(view.Life().Guard([&view](const std::string&) { view.OnDisplayNameChanged(); }));
+    view.displayName->OnEndEdit().Subscribe(
+        view.Life().Guard([&view](const std::string&) { view.OnDisplayNameChanged(); }));
 
     SettingsParts::Title(area, "HandTitle", 720, "Hand colour", L::Paper);
     GameObject& preview = L::Place(area, "PreviewHand", {0.5f, 1}, {260, 260}, {0, -800});
@@ -73,7 +90,7 @@ Delivery::Views::CustomiseView& ProfilePage::Build(GameObject& page) {
 
     view.showSettingsButton = &SettingsParts::Button(area, "ShowSettingsButton", 1260, "Settings");
     // The fold-out covers the lower part of the page while it is open.
-    GameObject& fold = L::Place(area, "SettingsContent", {0.5f, 0}, {1080, 720}, {0, 0});
+    GameObject& fold = L::Place(viewport, "SettingsContent", {0.5f, 0}, {1080, 720}, {0, 0});
     L::AddImage(fold, Engine::GeneratedArt::Panel(Engine::PanelStyle::PanelDark), Backdrop);
     view.settingsContent = &fold;
     view.togglesSettings = SettingsPage::BuildSwitches(fold, 60);

@@ -9,6 +9,9 @@
 #include "frame/delivery/buttons/UIButtonState.h"
 #include "frame/delivery/buttons/UISelectableInputField.h"
 #include "home/delivery/settings/CameraPictureTaker.h"
+#include "frame/delivery/device/MobileUtilities.h"
+#include "frame/gateway/IMobileUtilitiesNative.h"
+#include "server/interactor/AppWakeUp.h"
 #include "home/delivery/settings/ChangeEmailView.h"
 #include "home/delivery/settings/ChangeHandTypeView.h"
 #include "home/delivery/settings/HandTypeSelector.h"
@@ -299,6 +302,58 @@ TEST_F(ProfileEditingTest, TheHandColourFormSendsTheChosenColourEvenUnchangedAnd
     account.Succeed();
     EXPECT_EQ(toasts.shown.size(), 1u) << "no toast on success";
     EXPECT_TRUE(view.saveChangesButton->Interactable());
+}
+
+// The device's photo source: the alert is answered "Library" and the gallery hands over a 640 x 480 picture.
+struct GalleryDevice final : Korvane::Gateway::IMobileUtilitiesNative {
+    void SetAlertTheme(int) override {}
+    void ShowAlert(const std::string& title, const std::string& message, const std::string&, const std::string&,
+                   std::function<void(const std::string&)> onButton) override {
+        alerts.push_back(title + " / " + message);
+        onButton("Library");
+    }
+    bool HasPermission(const std::string&) override { return true; }
+    void RequestPermissions(const std::vector<std::string>&, int) override {}
+    void CapturePhoto(const std::string&, std::function<void(const std::string&)>) override {}
+    void PickFromGallery(const std::string&, std::function<void(const std::string&)> onPath) override {
+        onPath("/tmp/picked.jpg");
+    }
+    std::pair<float, float> PictureSize(const std::string&) override { return {640, 480}; }
+    void ScalePicture(const std::string&, float) override {}
+    Engine::TexturePtr LoadPicture(const std::string&) override { return Engine::Texture::Create(640, 480); }
+    std::vector<std::string> alerts;
+};
+
+TEST_F(ProfileEditingTest, ThePhotoPickerStartsAQuarterSecondAfterTheLastTapAndItsPictureReachesTheListeners) {
+    auto v = MakeView("Photo");
+    GalleryDevice device;
+    auto& picker = v.root->AddComponent<Korvane::Delivery::MobileUtilities>();
+    picker.SetNative(device);
+    Korvane::Interactor::AppWakeUp wakeUp;
+    wakeUp.Setup(loop.Loop());
+    wakeUp.Initialize();
+    auto& taker = v.root->AddComponent<CameraPictureTaker>();
+    taker.photoPicker = &picker;
+    taker.Setup(&wakeUp, nullptr);
+    std::vector<Engine::TexturePtr> received;
+    taker.NewTexture.Subscribe([&](const Engine::TexturePtr& t) { received.push_back(t); });
+    loop.Frames(1);
+
+    taker.TakeOrChoosePhoto();
+    loop.Step(0.2);
+    taker.TakeOrChoosePhoto();  // the pending start is replaced
+    loop.Step(0.24);
+    EXPECT_TRUE(device.alerts.empty());
+    loop.Step(0.02);
+    loop.Frames(2);
+    EXPECT_EQ(device.alerts, std::vector<std::string>{"Choose a photo / Please pick source"});
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->Width(), 300);
+    EXPECT_EQ(received[0]->Height(), 300);
+    EXPECT_TRUE(logs.Contains("TakeOrChoosePhoto initiated"));
+    EXPECT_TRUE(logs.Contains("Texture received h480 w640"));
+    EXPECT_TRUE(logs.Contains("Texture modified h300 w300"));
+    wakeUp.Dispose();
 }
 
 }  // namespace

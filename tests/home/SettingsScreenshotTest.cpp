@@ -15,6 +15,7 @@
 #include "home/delivery/navigation/HowToPlayView.h"
 #include "home/delivery/settings/ChangeEmailView.h"
 #include "home/delivery/settings/ChangePasswordView.h"
+#include "home/delivery/settings/CustomiseView.h"
 #include "home/delivery/settings/SettingsView.h"
 #include "tests/home/StartUpRig.h"
 #include "tests/support/OutputFolder.h"
@@ -94,6 +95,11 @@ TEST_P(SettingsScreenshotTest, TheSettingsAndCustomisePagesShowTheAccount) {
     settings->navScroll->GoToPage(1, false);
     loop.Step(1);
     Save("customise");
+    auto* customise = View("DashboardView")->Object().GetComponentInChildren<Korvane::Delivery::Views::CustomiseView>(true);
+    ASSERT_NE(customise, nullptr);
+    customise->settingsContent->SetActive(true);
+    loop.Step(0.5);
+    Save("customise-settings");
 }
 
 TEST_P(SettingsScreenshotTest, TheFormsInTheirEmptyValidAndErrorStates) {
