@@ -294,6 +294,13 @@ TEST_P(WallPage, AClubAsOwnerAndAsMember) {
     EXPECT_FALSE(ThisWeek().list->cells[1]->removeUserButton->Interactable());
     EXPECT_EQ(client.alert.OpenQuestion() != 0, true);
     Shot("club-remove-confirmation");
+    bool literal = false;
+    for (Engine::Text* text : client.scenes.PersistentScene().RootObjects().front()->GetComponentsInChildren<Engine::Text>(true)) {
+        if (text->GetText() == "Are you sure you want to remove Player 2 from <i>Office</i> Legends?") {
+            literal = !text->RichTextEnabled();
+        }
+    }
+    EXPECT_TRUE(literal) << "the club's name is shown as typed";
     client.alert.Choose("Remove");
     client.loop.Frames(4);
     EXPECT_EQ(Sent(std::string("/members/") + Member), before + 1);

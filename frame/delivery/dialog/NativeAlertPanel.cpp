@@ -49,8 +49,15 @@ bool NativeAlertPanel::IsPresenting() const { return presenting; }
 
 void NativeAlertPanel::Present(const std::string& title, const std::string& message, const std::string& positive,
                                const std::string& negative) {
-    if (titleText != nullptr) titleText->SetText(title);
-    if (messageText != nullptr) messageText->SetText(message);
+    // The device's own dialog shows its texts as they are; so does this stand-in (names in them are players').
+    if (titleText != nullptr) {
+        titleText->SetRichTextEnabled(false);
+        titleText->SetText(title);
+    }
+    if (messageText != nullptr) {
+        messageText->SetRichTextEnabled(false);
+        messageText->SetText(message);
+    }
     if (positiveText != nullptr) positiveText->SetText(positive);
     if (negativeText != nullptr) negativeText->SetText(negative);
     presenting = true;
