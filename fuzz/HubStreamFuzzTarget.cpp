@@ -72,9 +72,9 @@ public:
                     });
     }
 
-    void Frame(const std::string& bytes, bool final) {
+    void Frame(const std::string& bytes, bool final, bool binary = false) {
         if (sockets->Count() == 0) return;
-        sockets->Last().Receive(bytes, final);
+        sockets->Last().Data(bytes, binary, final);
         loop.Frames(1);
     }
 
@@ -120,6 +120,10 @@ void HubStreamFuzzTarget::Run(std::span<const uint8_t> data) {
                 break;
             case 0x1C:
                 server.Frame(gathered, false);
+                gathered.clear();
+                break;
+            case 0x1A:
+                server.Frame(gathered, true, true);
                 gathered.clear();
                 break;
             case 0x1D:

@@ -10,7 +10,8 @@ namespace Fuzz {
 // still close cleanly.
 //
 // Control bytes (never part of JSON text): 0x1F ends a frame, 0x1C sends what was gathered as a piece of a
-// frame still to be continued, 0x1D lets five seconds pass, 0x1B drops the socket (the connection reconnects).
+// frame still to be continued, 0x1A sends it as a binary frame, 0x1D lets five seconds pass, 0x1B drops the
+// socket (the connection reconnects).
 class HubStreamFuzzTarget {
 public:
     static void Run(std::span<const uint8_t> data);
