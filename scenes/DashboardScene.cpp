@@ -30,6 +30,7 @@
 #include "scenes/RegistrationScreen.h"
 #include "scenes/SettingsPage.h"
 #include "scenes/SettingsScreens.h"
+#include "scenes/TesterToolsOverlay.h"
 #include "telemetry/delivery/PushNotificationsView.h"
 #include "scenes/SceneLayout.h"
 #include "scenes/WallsPage.h"
@@ -187,6 +188,9 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     objects.privateGameFactory = PrivateContestScreens::Build(*dashboard.pages[0]).factory;
     ExtraLivesScreens::Build(scene);
     SettingsPage::Build(*dashboard.pages[2], dashboard.view->navScroll);
+    // The testers' way in: an invisible square in the settings page's top corner, under the header.
+    TesterToolsOverlay::BuildHiddenSwitch(*dashboard.pages[2], {1, 1}, {150, 150},
+                                          {-10, -DashboardScreen::HeaderHeight - 10});
     ProfilePage::Build(*dashboard.pages[3]);
     SettingsScreens::Build(scene);
     WallsPage::Objects walls =

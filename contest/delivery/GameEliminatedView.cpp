@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "contest/interactor/IShowTension.h"
 #include "contest/interactor/GetGameMedia.h"
 #include "engine/core/Resolver.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,9 @@ void GameEliminatedView::Inject(Engine::Resolver& resolve) {
     found.reportEvent = resolve.TryGet<Interactor::Tracking::IReportEvent>();
     found.loadScene = c.loadScene;
     found.resetTensionCounter = c.resetTensionCounter;
+    if (auto* tension = resolve.TryGet<Interactor::Game::IShowTension>()) {
+        found.resetTensionCounter = [tension] { tension->ResetCounter(); };
+    }
     Setup(std::move(found));
 }
 

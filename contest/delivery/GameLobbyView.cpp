@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "contest/interactor/IShowTension.h"
 #include "contest/delivery/PromoteExtraLivesView.h"
 #include "contest/interactor/DetectGameInactivity.h"
 #include "contest/interactor/GetGameMedia.h"
@@ -75,6 +76,9 @@ void GameLobbyView::Inject(Engine::Resolver& resolve) {
     found.clock = resolve.TryGet<Engine::IClock>();
     found.loadScene = c.loadScene;
     found.resetTensionCounter = c.resetTensionCounter;
+    if (auto* tension = resolve.TryGet<Interactor::Game::IShowTension>()) {
+        found.resetTensionCounter = [tension] { tension->ResetCounter(); };
+    }
     Setup(std::move(found));
 }
 

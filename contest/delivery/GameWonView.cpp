@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "contest/interactor/IShowTension.h"
 #include "contest/interactor/GetGameMedia.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resolver.h"
@@ -70,6 +71,9 @@ void GameWonView::Inject(Engine::Resolver& resolve) {
     found.prizeClaims = c.prizeClaims;
     found.loadScene = c.loadScene;
     found.resetTensionCounter = c.resetTensionCounter;
+    if (auto* tension = resolve.TryGet<Interactor::Game::IShowTension>()) {
+        found.resetTensionCounter = [tension] { tension->ResetCounter(); };
+    }
     Setup(std::move(found));
 }
 

@@ -4,6 +4,7 @@
 #include "contest/interactor/RetrieveUpcomingPublicGame.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resolver.h"
+#include "home/interactor/JoinPrivateGame.h"
 #include "engine/core/TaggedLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -45,6 +46,9 @@ void DashboardView::Inject(Engine::Resolver& resolve) {
     found.playAudio = resolve.TryGet<Interactor::IPlayAudio>();
     found.joinPublicGame = resolve.TryGet<Interactor::Game::JoinPublicGame>();
     found.retrieveUpcomingPublicGame = resolve.TryGet<Interactor::RetrieveUpcomingPublicGame>();
+    if (auto* joinPrivateGame = resolve.TryGet<Interactor::Game::JoinPrivateGame>()) {
+        found.resetPrivateGameDataForRecovery = [joinPrivateGame] { joinPrivateGame->ResetDataForRecovery(); };
+    }
     Setup(found);
 }
 

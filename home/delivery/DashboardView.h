@@ -79,8 +79,8 @@ public:
         Interactor::IPlayAudio* playAudio = nullptr;
         Interactor::Game::JoinPublicGame* joinPublicGame = nullptr;
         Interactor::RetrieveUpcomingPublicGame* retrieveUpcomingPublicGame = nullptr;
-        // Clears the stored private-contest markers before a public contest is entered. The private-contest
-        // join use case owns them; until it is bound here nothing is stored to clear.
+        // Clears the stored private-contest markers before a public contest is entered (the private-contest
+        // join use case owns them).
         std::function<void()> resetPrivateGameDataForRecovery;
         // Loads the contest scene in place of the loaded ones; none: the scene manager of the running loop.
         std::function<void(const char* scene)> loadScene;

@@ -18,7 +18,7 @@
 #include "frame/entity/SpriteConfig.h"
 #include "frame/interactor/IShowDialog.h"
 #include "frame/interactor/IShowToast.h"
-#include "home/delivery/DashboardWelcome.h"
+#include "home/delivery/DashboardView.h"
 #include "home/delivery/PopupTile.h"
 #include "home/delivery/SplashView.h"
 #include "home/delivery/settings/HandTypeSelector.h"
@@ -191,7 +191,7 @@ void RegistrationView::RegisterAccount() {
         *deviceId, "", name, marketing, 0, avatar, "", colour, Life().Guard([this] {
             ClassLog.Info("Register success");
             c.reportEvent->Report(std::string("SU-AccountCreated"), Ui::Ui);
-            DashboardWelcome::displayWelcome = true;
+            DashboardView::displayWelcome = true;
             DoLogin();
         }),
         Life().Guard([this](const std::optional<std::string>& error) {

@@ -35,7 +35,11 @@ protected:
         // The contest scene is loaded for a contest: without one its end screens warn "Missing game info".
         client.App().Get<Korvane::Interactor::IActiveGameInfoGateway>().SetActiveGame(
             Korvane::Entity::GameInfoEntityCodec::Read(
-                nlohmann::json{{"id", "33333333-3333-3333-3333-333333333333"}, {"tenantId", "korvane"}}));
+                nlohmann::json{{"id", "33333333-3333-3333-3333-333333333333"},
+                               {"tenantId", "korvane"},
+                               // With a lobby, so that the lobby screen waits for its hub instead of rebooting.
+                               {"lobbyInfo", {{"id", "44444444-4444-4444-4444-444444444444"},
+                                              {"durationInSeconds", 60}, {"maxPlayers", 10}}}}));
         client.scenes.LoadScene(ClientScenes::Game);
         client.loop.Frames(2);
         Engine::Scene* scene = client.scenes.GetScene(ClientScenes::Game);

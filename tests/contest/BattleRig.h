@@ -30,6 +30,8 @@
 #include "frame/entity/AudioGameConfig.h"
 #include "frame/entity/GameSpriteConfig.h"
 #include "frame/interactor/IPlayAudio.h"
+#include "frame/delivery/views/UIStoryboard.h"
+#include "scenes/GameLobbyScreen.h"
 #include "scenes/GameMatchScreen.h"
 #include "scenes/GameScene.h"
 #include "tests/contest/ContestFakes.h"
@@ -156,6 +158,14 @@ public:
                 if (root->Name() == Korvane::Scenes::GameMatchScreen::ViewName) view = root->GetComponent<GameMatchView>();
                 if (root->Name() == Korvane::Scenes::GameMatchScreen::TestViewName) {
                     developer = root->GetComponent<OrvintaTestMatchView>();
+                }
+            }
+            // The battle on its own: the storyboard starts at the battle screen instead of the lobby, which
+            // would act on the contest the tests set up later.
+            for (Engine::GameObject* root : s.RootObjects()) {
+                if (root->Name() == Korvane::Scenes::GameLobbyScreen::ViewName) root->SetActive(false);
+                if (auto* storyboard = root->GetComponent<Korvane::Delivery::Views::UIStoryboard>()) {
+                    storyboard->initialView = view;
                 }
             }
         }, Korvane::Scenes::GameMatchScreen::ScenePath);

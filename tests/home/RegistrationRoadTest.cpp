@@ -17,7 +17,7 @@
 #include "frame/interactor/IShowToast.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "home/delivery/DashboardWelcome.h"
+#include "home/delivery/DashboardView.h"
 #include "home/delivery/PopupTile.h"
 #include "home/delivery/RegistrationView.h"
 #include "home/delivery/SplashView.h"
@@ -28,7 +28,7 @@
 namespace HomeTests {
 namespace {
 
-using Korvane::Delivery::Views::DashboardWelcome;
+using Korvane::Delivery::Views::DashboardView;
 using Korvane::Delivery::Views::RegistrationView;
 using Korvane::Delivery::Views::SplashView;
 
@@ -37,7 +37,7 @@ class RegistrationRoadTest : public StartUpRig {
 protected:
     void SetUp() override {
         StartUpRig::SetUp();
-        DashboardWelcome::displayWelcome = false;
+        DashboardView::displayWelcome = false;
     }
 
     // Starts the app for an unknown device and presses the splash's play button; the registration screen shows.
@@ -146,7 +146,7 @@ TEST_F(RegistrationRoadTest, RegistersWithTheChosenColourSignsInTwiceAndLeavesFo
     EXPECT_TRUE(view.IsRegistered());
     EXPECT_TRUE(view.IsAnimatingOut());
     EXPECT_EQ(Count("SU-AccountCreated"), 1u);
-    EXPECT_TRUE(DashboardWelcome::displayWelcome);
+    EXPECT_TRUE(DashboardView::displayWelcome);
     EXPECT_TRUE(Shown("PushNotificationsView"));
     EXPECT_FALSE(Shown("RegistrationView"));
     EXPECT_FALSE(Shown("DashboardView"));
