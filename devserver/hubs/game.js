@@ -110,22 +110,22 @@ module.exports = function register(hubs, ctx) {
 
   // ---- contests ----
 
-  function makeContest(spec) {
-    const c = { ...DEFAULTS, ...spec };
+  function makeContest(wanted) {
+    const c = { ...DEFAULTS, ...wanted };
     const scale = Number(c.timeScale) > 0 ? Number(c.timeScale) : 1;
     for (const key of TIMINGS) c[key] = c[key] / scale;
     const contest = {
-      id: lower(spec.gameId),
-      lobbyId: lower(spec.lobbyId || uuid()),
+      id: lower(wanted.gameId),
+      lobbyId: lower(wanted.lobbyId || uuid()),
       config: c,
-      goldenLivesGiven: spec.goldenLives !== undefined,
+      goldenLivesGiven: wanted.goldenLives !== undefined,
       status: 'Lobby opened', // read by the status routes
       players: new Map(), // deviceId -> player status text, read by the status routes
       members: new Map(), // player id -> member
       battles: new Map(), // battle id -> battle
       ready: [], // player ids waiting for an opponent, in order
-      startAt: spec.startAt || new Date(Date.now() + 60000).toISOString(),
-      prizes: spec.prizes || [{ prizePosition: '1st', description: 'The main prize', id: uuid() }],
+      startAt: wanted.startAt || new Date(Date.now() + 60000).toISOString(),
+      prizes: wanted.prizes || [{ prizePosition: '1st', description: 'The main prize', id: uuid() }],
       timers: new Set(),
       events: [],
     };
@@ -679,9 +679,9 @@ module.exports = function register(hubs, ctx) {
       handler(contest, req, res);
     };
     router.post('/game/contest', (req, res) => {
-      const spec = req.body || {};
-      if (!spec.gameId) return res.status(400).json({ error: 'gameId is required' });
-      const contest = putContest(makeContest(spec));
+      const wanted = req.body || {};
+      if (!wanted.gameId) return res.status(400).json({ error: 'gameId is required' });
+      const contest = putContest(makeContest(wanted));
       res.json(contestState(contest));
     });
     router.post('/game/start', withContest((contest, req, res) => { start(contest); res.json(contestState(contest)); }));

@@ -56,9 +56,9 @@ module.exports = function register(hubs, ctx) {
 
   if (ctx.controlRouter) {
     ctx.controlRouter.post('/notification/push', (req, res) => {
-      const spec = req.body || {};
-      if (!spec.type && !spec.arguments) return res.status(400).json({ error: 'type or arguments is required' });
-      res.json({ connections: push(spec) });
+      const wanted = req.body || {};
+      if (!wanted.type && !wanted.arguments) return res.status(400).json({ error: 'type or arguments is required' });
+      res.json({ connections: push(wanted) });
     });
   }
 };

@@ -113,7 +113,7 @@ module.exports = function register(app, ctx) {
     if (typeof b.code !== 'string' || !CODE.test(b.code)) return res.status(400).json({ error: 'a four-character code' });
     if (byCode(b.code)) return res.status(400).json({ error: 'code in use' });
     if (!ctx.game) return res.status(500).json({ error: 'no game hub' });
-    const spec = {
+    const wanted = {
       gameId: crypto.randomUUID(),
       tenantId: b.tenantId,
       branchName: b.branchName || `${b.tenantId} contest`,
@@ -123,8 +123,8 @@ module.exports = function register(app, ctx) {
       bots: b.bots === undefined ? 1 : b.bots,
       startAt: new Date(Date.now() + (b.startsInSeconds === undefined ? 600 : b.startsInSeconds) * 1000).toISOString(),
     };
-    for (const key of Object.keys(spec)) if (spec[key] === undefined) delete spec[key];
-    const contest = ctx.game.makeContest(spec);
+    for (const key of Object.keys(wanted)) if (wanted[key] === undefined) delete wanted[key];
+    const contest = ctx.game.makeContest(wanted);
     contest.status = b.status || 'Not started';
     ctx.game.putContest(contest);
     const p = { contest, code: b.code, tenantId: b.tenantId, replyWithContest: !!b.replyWithContest };

@@ -66,10 +66,10 @@ module.exports = function register(app, ctx) {
     seeded = null;
   }
 
-  function seed(spec) {
+  function seed(asked) {
     clear();
     if (!ctx.game) return null;
-    const schedule = { ...SCHEDULE, ...(spec || {}) };
+    const schedule = { ...SCHEDULE, ...(asked || {}) };
     const lobbyAt = Date.now() + schedule.lobbyOpensInSeconds * 1000;
     const startAt = lobbyAt + schedule.startsAfterLobbySeconds * 1000;
     const wanted = {
