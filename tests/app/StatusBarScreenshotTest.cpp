@@ -17,6 +17,7 @@
 #include "server/entity/GameInfoEntityCodec.h"
 #include "server/gateway/IActiveGameInfoGateway.h"
 #include "tests/support/ClientRig.h"
+#include "frame/delivery/views/UIView.h"
 #include "tests/support/OutputFolder.h"
 #include "tests/support/StreamRecorder.h"
 
@@ -50,6 +51,14 @@ protected:
         ASSERT_NE(status, nullptr);
         bar = dynamic_cast<StatusBar*>(status);
         ASSERT_NE(bar, nullptr);
+        // The battle screen in front: the lobby, where the storyboard starts, is taken away.
+        for (Engine::GameObject* root : scene->RootObjects()) {
+            if (root->Name() == "GameLobbyView") root->SetActive(false);
+        }
+        if (auto* battle = bar->GetComponentInParent<Korvane::Delivery::Views::UIView>(true)) {
+            battle->SetVisible(true);
+            battle->SetAlpha(1);
+        }
         // The bar alone on the battle screen: the screen's other parts (a swaying hand, the countdown) are taken
         // out, and the bar, which the screen puts up at once, is hidden.
         Engine::GameObject& content = bar->Object().GetTransform().Parent()->Object();
