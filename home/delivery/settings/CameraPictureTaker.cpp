@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/MainLoop.h"
@@ -18,7 +19,10 @@ namespace {
 constexpr Engine::TaggedLog ClassLog{"CameraPictureTaker"};
 
 std::string Size(const Engine::Texture& texture) {
-    return "h" + std::to_string(texture.Height()) + " w" + std::to_string(texture.Width());
+    // Formatted in one go: the optimiser warns (wrongly) about the overlap of chained string additions here.
+    char text[48];
+    std::snprintf(text, sizeof text, "h%d w%d", int(texture.Height()), int(texture.Width()));
+    return text;
 }
 }  // namespace
 
