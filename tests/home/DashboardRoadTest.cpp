@@ -44,7 +44,10 @@ TEST_F(DashboardRoadTest, TheDashboardShowsTheNextContestAndTheLastWinnerAndItsJ
     server.Post("/identity", {{"autoRegister", true}});
     StoreBeforeStart({{"AskedPush", "1"}});  // asked before: the splash goes on to the dashboard
     loop.Clock().Set(std::chrono::system_clock::now());
-    server.Post("/game/public", {{"lobbyOpensInSeconds", 300}, {"startsAfterLobbySeconds", 600}});
+    // Without a cover picture: the card keeps its normal look (a downloaded cover turns it into the sponsored one).
+    server.Post("/game/public", {{"lobbyOpensInSeconds", 300},
+                                 {"startsAfterLobbySeconds", 600},
+                                 {"media", {{"dashboardImageUrl", ""}}}});
     Start();
     ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
 
