@@ -76,6 +76,9 @@ protected:
 };
 
 TEST_P(SettingsScreenshotTest, TheSettingsAndCustomisePagesShowTheAccount) {
+    // The settings and customise pages are the strip's third and fourth.
+    settings->navScroll->GoToPage(2, false);
+    loop.Step(1);
     Save("settings");
     auto* referral =
         View("DashboardView")->Object().GetComponentInChildren<Korvane::Delivery::Settings::ReferralDisplayer>(true);
@@ -92,7 +95,7 @@ TEST_P(SettingsScreenshotTest, TheSettingsAndCustomisePagesShowTheAccount) {
     loop.Step(0.5);
     Save("settings-bottom");
 
-    settings->navScroll->GoToPage(1, false);
+    settings->navScroll->GoToPage(3, false);
     loop.Step(1);
     Save("customise");
     auto* customise = View("DashboardView")->Object().GetComponentInChildren<Korvane::Delivery::Views::CustomiseView>(true);
