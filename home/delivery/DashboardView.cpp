@@ -131,7 +131,9 @@ void DashboardView::JoinIncomingPublicGameAndGoToLobby() {
             if (c.loadScene) {
                 c.loadScene(GameSceneName);
             } else {
-                Engine::SceneManager::Current().LoadSceneAsync(GameSceneName);
+                // In place of the loaded scenes: an added contest scene would leave the dashboard's storyboard
+                // in charge, and the lobby would never be shown.
+                Engine::SceneManager::Current().LoadScene(GameSceneName);
             }
         },
         Engine::TimeKind::Game, &Life());
