@@ -23,6 +23,11 @@
 #include "home/delivery/NoticeView.h"
 #include "home/delivery/SplashView.h"
 #include "scenes/DashboardScreen.h"
+#include "engine/ui/PageSnapScrollView.h"
+#include "engine/ui/ScrollRect.h"
+#include "frame/delivery/lists/ScrollRectNested.h"
+#include "home/delivery/navigation/ResetPageScrollOnPageChanged.h"
+#include "telemetry/delivery/ClaimPrivateWinningsView.h"
 #include "scenes/ExtraLivesScreens.h"
 #include "scenes/PrivateContestScreens.h"
 #include "scenes/PushNotificationsScreen.h"
@@ -169,6 +174,24 @@ Delivery::Views::SplashView& BuildSplash(Engine::Scene& scene, const UIStoryboar
     return splash;
 }
 
+// Every page's vertical scroll view hands sideways drags to the page strip, and a page the player comes back
+// to starts at its top.
+void BindPageScrolls(const DashboardScreen::Objects& dashboard) {
+    Engine::PageSnapScrollView& pager = *dashboard.view->navScroll;
+    auto* strip = pager.Object().GetComponent<Engine::ScrollRect>();
+    auto& reset = dashboard.view->Object().AddComponent<Delivery::ResetPageScrollOnPageChanged>();
+    for (GameObject* page : dashboard.pages) {
+        auto* scroll = page->GetComponentInChildren<Delivery::ScrollRectNested>(true);
+        if (scroll) {
+            scroll->parentScrollRect = strip;
+            scroll->horizontalScrollSnapBegin = &pager;
+            scroll->horizontalScrollSnapEnd = &pager;
+        }
+        reset.scrolls.push_back(scroll);
+    }
+    pager.OnPageChanged().Subscribe(reset.Life().Guard([&reset](int page) { reset.OnPageChanged(page); }));
+}
+
 }  // namespace
 
 DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
@@ -185,7 +208,10 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     splash.pushNotificationsView = &PushNotificationsScreen::Build(scene);
     RegistrationScreen::Build(scene, ScenePath);
     DashboardScreen::Objects dashboard = DashboardScreen::Build(scene, configuration);
-    objects.privateGameFactory = PrivateContestScreens::Build(*dashboard.pages[0]).factory;
+    const PrivateContestScreens::Objects privateContests =
+        PrivateContestScreens::Build(*dashboard.pages[0], *dashboard.privateList, *dashboard.contestsScroll);
+    objects.privateGameFactory = privateContests.factory;
+    dashboard.privateClaim->joinPrivateContestView = privateContests.view;
     ExtraLivesScreens::Build(scene);
     SettingsPage::Build(*dashboard.pages[2], dashboard.view->navScroll);
     // The testers' way in: an invisible square in the settings page's top corner, under the header.
@@ -196,6 +222,7 @@ DashboardScene::Objects DashboardScene::Build(Engine::Scene& scene) {
     WallsPage::Objects walls =
         WallsPage::Build(*dashboard.pages[1], *dashboard.view->Object().GetComponent<Engine::Camera>());
     walls.view->navScroll = dashboard.view->navScroll;
+    BindPageScrolls(dashboard);
     objects.cellLeaderboardPool = walls.cellPool;
 
     auto& storyboard = scene.CreateRoot("Storyboard").AddComponent<Delivery::Views::UIStoryboard>();

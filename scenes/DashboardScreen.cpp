@@ -8,14 +8,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PageSnapScrollView.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "frame/delivery/lists/ScrollRectNested.h"
 #include "engine/ui/Text.h"
 #include "frame/delivery/buttons/UIButton.h"
 #include "frame/delivery/decoration/UISpinner.h"
@@ -111,7 +115,7 @@ void BuildHeader(DashboardView& view, GameObject& content) {
 
 // The last public winner, below the card.
 Delivery::Dashboard::LastWinnerDisplayer& BuildLastWinner(GameObject& page) {
-    GameObject& strip = L::Place(page, "LastWinner", {0.5f, 1}, {960, 210}, {0, -1330});
+    GameObject& strip = L::Place(page, "LastWinner", {0.5f, 1}, {960, 210}, {0, -1070});
     L::AddImage(strip, Engine::GeneratedArt::Panel(Engine::PanelStyle::PanelDark)).SetRaycastTarget(false);
     auto& group = strip.AddComponent<Engine::CanvasGroup>();
     GameObject& userObject = L::Fill(strip, "User");
@@ -133,7 +137,7 @@ Delivery::Dashboard::LastWinnerDisplayer& BuildLastWinner(GameObject& page) {
 
 // The won-prize banner at the top of the contests page; a tap leads to the claim screen.
 Delivery::Dashboard::WinningsDisplayer& BuildBanner(DashboardView& view, GameObject& page) {
-    GameObject& banner = L::Place(page, "Winnings", {0.5f, 1}, {960, 180}, {0, -DashboardScreen::HeaderHeight - 10});
+    GameObject& banner = L::Place(page, "Winnings", {0.5f, 1}, {960, 180}, {0, -10});
     auto& image = L::AddImage(banner, Engine::GeneratedArt::Panel(Engine::PanelStyle::ButtonPrimary));
     auto& button = banner.AddComponent<Delivery::UIButton>();
     button.SetTargetGraphic(&image);
@@ -162,11 +166,11 @@ Delivery::Dashboard::LiveGameDisplayer& BuildContestsPage(DashboardView& view, G
     auto& displayer = holder.AddComponent<Delivery::Dashboard::LiveGameDisplayer>();
     displayer.dashboardView = &view;
 
-    GameObject& spinner = L::Place(holder, "Spinner", {0.5f, 1}, {130, 130}, {0, -820});
+    GameObject& spinner = L::Place(holder, "Spinner", {0.5f, 1}, {130, 130}, {0, -560});
     L::AddImage(spinner, Engine::GeneratedArt::Panel(Engine::PanelStyle::Circle), Accent).SetRaycastTarget(false);
     displayer.viewSpinner = &spinner.AddComponent<Delivery::UISpinner>();
 
-    GameObject& card = L::Place(holder, "Card", {0.5f, 1}, {960, 840}, {0, -470});
+    GameObject& card = L::Place(holder, "Card", {0.5f, 1}, {960, 840}, {0, -210});
     displayer.card = &card;
     GameObject& normalBg = L::Fill(card, "NormalBg");
     L::AddImage(normalBg, Engine::GeneratedArt::Panel(Engine::PanelStyle::Panel), CardNormal).SetRaycastTarget(false);
@@ -230,12 +234,44 @@ Delivery::Dashboard::LiveGameDisplayer& BuildContestsPage(DashboardView& view, G
     return displayer;
 }
 
-// The list of the subscribed private contests under the last winner, headed by the private prize's banner; the
-// private contest cards join it.
-GameObject& BuildPrivateList(Engine::Scene& scene, GameObject& page) {
-    GameObject& list = L::Place(page, "PrivateContests", {0.5f, 1}, {960, 160}, {0, -1550});
-    PrivateClaimScreens::Build(scene, list);
-    return list;
+// Page 0 scrolls vertically as one column under the header and over the section bar: the public block (the
+// won-prize banner, the card and the last winner) and below it the private contests, whose list grows with
+// every subscribed contest. A sideways drag on it still turns the pages.
+struct ContestsColumn {
+    GameObject* publicBlock = nullptr;
+    GameObject* privateList = nullptr;
+    Delivery::ScrollRectNested* scroll = nullptr;
+};
+ContestsColumn BuildContestsColumn(GameObject& page, Engine::ScrollRect& strip, Engine::PageSnapScrollView& pager) {
+    GameObject& viewport = L::Fill(page, "ContestsScroll");
+    viewport.GetRectTransform()->Stretch(0, DashboardScreen::SectionBarHeight, 0, DashboardScreen::HeaderHeight);
+    L::AddImage(viewport, nullptr, Engine::Color::Clear());
+    viewport.AddComponent<Engine::RectMask>();
+    auto& scroll = viewport.AddComponent<Delivery::ScrollRectNested>();
+    scroll.SetHorizontal(false);
+    scroll.SetVertical(true);
+    scroll.parentScrollRect = &strip;
+    scroll.horizontalScrollSnapBegin = &pager;
+    scroll.horizontalScrollSnapEnd = &pager;
+    GameObject& content = viewport.CreateChild("Content", Engine::TransformKind::Rect);
+    content.GetRectTransform()->AnchorAt({0.5f, 1}, {1080, 0}, {}, Vector2{0.5f, 1});
+    auto& column = content.AddComponent<Engine::VerticalLayoutGroup>();
+    column.SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    column.SetChildControl(false, false);
+    column.SetChildForceExpand(false, false);
+    content.AddComponent<Engine::ContentSizeFitter>().SetFit(Engine::ContentSizeFitter::Fit::Unconstrained,
+                                                              Engine::ContentSizeFitter::Fit::PreferredSize);
+    scroll.SetViewport(viewport.GetRectTransform());
+    scroll.SetContent(content.GetRectTransform());
+
+    ContestsColumn built;
+    built.scroll = &scroll;
+    built.publicBlock = &L::Place(content, "PublicContest", {0.5f, 1}, {1080, DashboardScreen::PublicBlockHeight});
+    built.publicBlock->AddComponent<Engine::LayoutElement>().SetPreferred(1080, DashboardScreen::PublicBlockHeight);
+    // The private list: its own column, which the private contest screens fill (headed by the private prize's
+    // banner).
+    built.privateList = &L::Place(content, "PrivateContests", {0.5f, 1}, {1080, 0});
+    return built;
 }
 
 // The prize-details panel: over the dashboard on a canvas of its own, so that it takes touches while the
@@ -338,9 +374,12 @@ DashboardScreen::Objects DashboardScreen::Build(Engine::Scene& scene,
 
     BuildHeader(view, content);
 
-    auto& card = BuildContestsPage(view, *objects.pages[0]);
+    const ContestsColumn contests = BuildContestsColumn(*objects.pages[0], scroll, pager);
+    auto& card = BuildContestsPage(view, *contests.publicBlock);
     view.liveGameDisplayer = &card;
-    BuildPrivateList(scene, *objects.pages[0]);
+    objects.privateList = contests.privateList;
+    objects.contestsScroll = contests.scroll;
+    objects.privateClaim = &PrivateClaimScreens::Build(scene, *contests.privateList);
     // The other pages are filled by their own files, each called here with its page:
     //   page 1 (walls): WallsPage::Build(*objects.pages[1], ...)
     //   page 2 (settings): SettingsPage::Build(*objects.pages[2], ...)

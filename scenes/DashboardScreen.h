@@ -7,6 +7,12 @@ namespace Engine {
 class GameObject;
 class Scene;
 }  // namespace Engine
+namespace Korvane::Delivery {
+class ScrollRectNested;
+}
+namespace Korvane::Delivery::Dashboard {
+class ClaimPrivateWinningsView;
+}
 namespace Korvane::Delivery::Views {
 class DashboardView;
 }
@@ -24,10 +30,17 @@ public:
     static constexpr int PageCount = 4;
     static constexpr float HeaderHeight = 260;
     static constexpr float SectionBarHeight = 220;
+    // The public contest's block at the top of page 0's column: the won-prize banner, the card, the last winner.
+    static constexpr float PublicBlockHeight = 1300;
 
     struct Objects {
         Delivery::Views::DashboardView* view = nullptr;
         std::array<Engine::GameObject*, PageCount> pages{};
+        // Page 0's vertical scroll and, in its column under the public block, the private contests' list (its
+        // first child is the private prize's banner of `privateClaim`).
+        Delivery::ScrollRectNested* contestsScroll = nullptr;
+        Engine::GameObject* privateList = nullptr;
+        Delivery::Dashboard::ClaimPrivateWinningsView* privateClaim = nullptr;
     };
     static Objects Build(Engine::Scene& scene, const Delivery::Views::UIStoryboardConfigurationPtr& configuration);
 };

@@ -136,24 +136,18 @@ Engine::PrefabPtr PrivateContestScreens::CardTemplate() {
     return Engine::MakePrefab("PrivateGameCard", Engine::TransformKind::Rect, BuildCard);
 }
 
-PrivateContestScreens::Objects PrivateContestScreens::Build(GameObject& page, GameObject* bottomBar,
-                                                            Engine::Component* pageStrip) {
+PrivateContestScreens::Objects PrivateContestScreens::Build(GameObject& page, GameObject& list, Engine::ScrollRect& pageScroll,
+                                                            GameObject* bottomBar, Engine::Component* pageStrip) {
     Objects objects;
     objects.factory = std::make_shared<PrivateGameDisplayer::Factory>(CardTemplate());
-    GameObject& section = L::Fill(page, "PrivateContests");
+    GameObject& section = L::Fill(page, "PrivateContestsPopups");
     auto& view = section.AddComponent<JoinPrivateContestView>();
     objects.view = &view;
     view.bottomDashboardBar = bottomBar;
     view.horizontalScroll = pageStrip;
 
-    GameObject& viewport = L::Fill(section, "List");
-    viewport.GetRectTransform()->Stretch(0, 220, 0, 260);
-    viewport.AddComponent<Engine::RectMask>();
-    L::AddImage(viewport, nullptr, Engine::Color::Clear());
-    auto& scroll = viewport.AddComponent<Engine::ScrollRect>();
-    scroll.SetHorizontal(false);
-    GameObject& content = viewport.CreateChild("Content", Engine::TransformKind::Rect);
-    content.GetRectTransform()->AnchorAt({0.5f, 1}, {1080, 0}, {}, Vector2{0.5f, 1});
+    // The list is a column of the page's own vertical scroll, under the public contest.
+    GameObject& content = list;
     auto& column = content.AddComponent<Engine::VerticalLayoutGroup>();
     column.SetPadding({40, 40, 30, 60});
     column.SetSpacing(36);
@@ -162,9 +156,7 @@ PrivateContestScreens::Objects PrivateContestScreens::Build(GameObject& page, Ga
     column.SetChildForceExpand(false, false);
     content.AddComponent<Engine::ContentSizeFitter>().SetFit(Engine::ContentSizeFitter::Fit::Unconstrained,
                                                               Engine::ContentSizeFitter::Fit::PreferredSize);
-    scroll.SetContent(content.GetRectTransform());
-    scroll.SetViewport(viewport.GetRectTransform());
-    view.scrollRect = &scroll;
+    view.scrollRect = &pageScroll;
     view.subscribedGamesRoot = &content.GetTransform();
 
     GameObject& info = L::Place(content, "InfoBox", {0.5f, 1}, {CardWidth, 200});

@@ -5,6 +5,7 @@
 
 namespace Engine {
 class GameObject;
+class ScrollRect;
 }
 namespace Korvane::Delivery::Dashboard {
 class JoinPrivateContestView;
@@ -21,11 +22,12 @@ public:
         // The scene's installer hands it out as "PrivateGameDisplayer.Factory".
         std::shared_ptr<Delivery::Dashboard::PrivateGameDisplayer::Factory> factory;
     };
-    // Fills `page`, a full page of the 1080 x 1920 reference canvas, leaving its top 260 and bottom 220 units to
-    // the dashboard's header and section bar. `bottomBar` (the section bar) and `pageStrip` (the horizontal page
-    // scroll) are switched off while the popup is open; either may be none.
-    static Objects Build(Engine::GameObject& page, Engine::GameObject* bottomBar = nullptr,
-                         Engine::Component* pageStrip = nullptr);
+    // Fills `list`, a column of `page`'s vertical scroll `pageScroll` (1080 wide in the 1080 x 1920 reference
+    // canvas), with the info box, the cards and the button for a new code, and puts the entry-code popup over
+    // the whole `page`. `bottomBar` (the section bar) and `pageStrip` (the horizontal page scroll) are switched
+    // off while the popup is open; either may be none.
+    static Objects Build(Engine::GameObject& page, Engine::GameObject& list, Engine::ScrollRect& pageScroll,
+                         Engine::GameObject* bottomBar = nullptr, Engine::Component* pageStrip = nullptr);
     // The card template: one private contest card, 1000 x 580.
     static Engine::PrefabPtr CardTemplate();
 };

@@ -8,6 +8,7 @@
 #include "engine/core/IsoDateTime.h"
 #include "engine/core/Resolver.h"
 #include "engine/core/TaggedLog.h"
+#include "leaderboards/interactor/CachePreviousWeekWall.h"
 #include "engine/json/Json.h"
 #include "server/gateway/ApiCaller.h"
 #include "server/gateway/INotificationServiceGateway.h"
@@ -111,6 +112,22 @@ std::string PrizeServerGateway::ClaimBody(const std::string& prizeId, const std:
 void PrizeServerGateway::Inject(Engine::Resolver& resolve) {
     Setup(resolve.Get<ApiCaller>(),
           resolve.TryGet<Interactor::Communication::MicroServices::INotificationServiceGateway>());
+    if (auto* walls = resolve.TryGet<Interactor::Leaderboards::CachePreviousWeekWall>()) {
+        storedPreviousWeekVictories = StoredGlobalVictories(*walls);
+    }
+}
+
+PrizeServerGateway::StoredPreviousWeekVictories PrizeServerGateway::StoredGlobalVictories(
+    Interactor::Leaderboards::CachePreviousWeekWall& walls) {
+    return [&walls]() -> std::optional<int32_t> {
+        if (!walls.HasLatestPreviousWeekWall(GlobalWallPin)) return std::nullopt;
+        walls.Load(GlobalWallPin);
+        // A stored wall without the player's row cannot say how many matches the player survived: the server
+        // is asked instead.
+        const auto position = walls.LoadUserPosition();
+        if (!position) return std::nullopt;
+        return position->Victories;
+    };
 }
 
 void PrizeServerGateway::Setup(ApiCaller& apiCaller,

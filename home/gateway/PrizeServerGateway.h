@@ -21,6 +21,10 @@ namespace Korvane::Interactor::Communication::MicroServices {
 class INotificationServiceGateway;
 }
 
+namespace Korvane::Interactor::Leaderboards {
+class CachePreviousWeekWall;
+}
+
 namespace Korvane::Gateway {
 
 class ApiCaller;
@@ -68,9 +72,11 @@ public:
         static std::optional<SurvivedData> Read(std::string_view body);
     };
 
-    // The player's victories on the stored previous-week global wall, when a wall of this week is stored. The
-    // wall store lives with the walls; until it is bound here the weekly check always asks the server.
+    // The player's victories on the stored previous-week global wall, when a wall of this week is stored; none
+    // sends the weekly check to the server.
     using StoredPreviousWeekVictories = std::function<std::optional<int32_t>()>;
+    // Reads the wall store of the walls page (bound when the container holds one).
+    static StoredPreviousWeekVictories StoredGlobalVictories(Interactor::Leaderboards::CachePreviousWeekWall& walls);
 
     static std::vector<Entity::Prize> Convert(const std::vector<PrizeInfo>& infos);
     // The claim body: {"claimRequestId", "email"} in this order; a missing e-mail is null.

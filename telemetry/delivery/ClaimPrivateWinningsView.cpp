@@ -11,6 +11,7 @@
 #include "frame/delivery/device/ShareNatively.h"
 #include "frame/delivery/views/UIView.h"
 #include "frame/interactor/IShowToast.h"
+#include "home/delivery/JoinPrivateContestView.h"
 #include "home/delivery/WinnersCompleteTheClaimFormView.h"
 #include "home/gateway/PrizeServerGateway.h"
 #include "home/interactor/ClaimPrize.h"
@@ -57,6 +58,10 @@ void ClaimPrivateWinningsView::Setup(const Collaborators& collaborators) {
     if (c.refreshPrivateContestPrizes) {
         c.refreshPrivateContestPrizes->OnPrivatePrizesChanged().Subscribe(
             Life().Guard([this](const std::shared_ptr<Entity::Prize>& prize) { ShowBanner(prize); }));
+    }
+    if (joinPrivateContestView) {
+        joinPrivateContestView->OnGamesItemsCreated().Subscribe(
+            Life().Guard([this](const std::vector<Entity::GameInfoEntity>&) { MoveBannerFirst(); }));
     }
     FadeOut();
 }

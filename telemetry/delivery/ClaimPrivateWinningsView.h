@@ -37,6 +37,8 @@ class ShareNatively;
 
 namespace Korvane::Delivery::Dashboard {
 
+class JoinPrivateContestView;
+
 // The claim banner of a prize won in a private contest, at the top of the private contests' list, and its two
 // claim views: the operator's own instructions with a confirmed claim under the account's name and e-mail, or
 // the claim form. It lives beside the native confirmation dialogs, which sit above the player home.
@@ -60,6 +62,8 @@ public:
     Engine::CanvasGroup* claimPrivateCanvas = nullptr;
     ::WinnersCompleteTheClaimFormView* winnersCompleteTheClaimFormView = nullptr;
     Engine::GameObject* customClaimInstructionRootView = nullptr;
+    // The private contests' list, whose new cards would otherwise push the banner down.
+    JoinPrivateContestView* joinPrivateContestView = nullptr;
 
     struct Collaborators {
         Gateway::IAvatarGateway* avatarGateway = nullptr;

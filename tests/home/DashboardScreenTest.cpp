@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -7,13 +8,16 @@
 #include "contest/interactor/AutoJoinLobbyWhenOpenedFromNotification.h"
 #include "contest/interactor/JoinPublicGame.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/window/Window.h"
 #include "frame/delivery/views/UISegue.h"
 #include "frame/entity/AnimationConfig.h"
+#include "frame/delivery/lists/ScrollRectNested.h"
 #include "home/delivery/DashboardView.h"
+#include "home/delivery/JoinPrivateContestView.h"
 #include "home/delivery/SplashView.h"
 #include "home/delivery/LastWinnerDisplayer.h"
 #include "home/delivery/LiveGameDisplayer.h"
@@ -222,6 +226,35 @@ TEST_F(WideDashboardTest, TheDashboardFitsAWiderWindow) {
     auto moved = window.Capture();
     ASSERT_TRUE(moved);
     EXPECT_FALSE(moved->GetPixel(400, 450) == frame->GetPixel(400, 450)) << "the card has left with its page";
+}
+
+// Page 0 is one column under the header: the public card, the last winner and the private contests follow
+// each other without overlapping, and a short window scrolls down to the private contests.
+TEST_F(WideDashboardTest, PageZeroScrollsDownToThePrivateContestsBelowThePublicCard) {
+    card->SetUp(Contest(client.loop.Clock(), 600, 900, PrizeCategory::Cash, PrizeCategory::Cash, 5));
+    client.loop.Step(1);
+    auto* scroll = view->navScroll->Object().GetComponentInChildren<Korvane::Delivery::ScrollRectNested>(true);
+    auto* list = view->navScroll->Object().GetComponentInChildren<Korvane::Delivery::Dashboard::JoinPrivateContestView>(true);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->infoBoxOnTopOfTheList, nullptr);
+    const auto below = [](const Engine::RectTransform& lower, const Engine::RectTransform& upper) {
+        const Engine::Rect a = lower.WorldRect(), b = upper.WorldRect();
+        return std::max(a.y, a.y + a.height) <= std::min(b.y, b.y + b.height) + 0.5f;
+    };
+    const auto& cardRect = *card->card->GetRectTransform();
+    const auto& winnerRect = *card->lastWinnerDisplayer->Object().GetRectTransform();
+    EXPECT_TRUE(below(winnerRect, cardRect));
+    EXPECT_TRUE(below(*list->infoBoxOnTopOfTheList, winnerRect));
+
+    scroll->SetVerticalNormalizedPosition(0);
+    client.loop.Frames(3);
+    Save("dashboard-scrolled.png");
+    const Engine::Rect viewport = scroll->Object().GetRectTransform()->WorldRect();
+    const Engine::Rect info = list->infoBoxOnTopOfTheList->WorldRect();
+    EXPECT_GE(std::min(info.y, info.y + info.height), std::min(viewport.y, viewport.y + viewport.height) - 0.5f)
+        << "scrolled to its end, the page shows the private contests";
+    EXPECT_TRUE(below(*list->infoBoxOnTopOfTheList, winnerRect)) << "the column moves as one";
 }
 
 }  // namespace

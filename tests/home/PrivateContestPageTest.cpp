@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,6 +21,7 @@
 #include "home/interactor/RetrieveSubscribedPrivateGames.h"
 #include "home/interactor/SubscribeToPrivateGame.h"
 #include "server/gateway/ApiCaller.h"
+#include "telemetry/delivery/ClaimPrivateWinningsView.h"
 #include "telemetry/interactor/IReportEvent.h"
 #include "tests/home/StartUpRig.h"
 #include "tests/support/StreamRecorder.h"
@@ -134,6 +136,25 @@ TEST_F(PrivateContestPageTest, EachFailedCodeShowsItsToastAndKeepsThePopupOpen) 
     EXPECT_EQ(ToastText(), "An error was encountered. Please try again.");
     EXPECT_FALSE(logs.Contains("Session expired"));
     EXPECT_EQ(Count("PG-EnterCode"), 5u) << "one per press";
+}
+
+// The private prize's banner heads the list: cards made after it was shown go below it, under the info box.
+TEST_F(PrivateContestPageTest, ThePrivatePrizeBannerStaysAboveTheCardsTheListMakes) {
+    JoinPrivateContestView& page = OpenDashboard();
+    auto* claim = page.subscribedGamesRoot->Object().GetComponent<Korvane::Delivery::Dashboard::ClaimPrivateWinningsView>();
+    ASSERT_NE(claim, nullptr);
+    ASSERT_NE(claim->claimBanner, nullptr);
+    claim->claimBanner->SetActive(true);
+    claim->claimBanner->SetAsLastSibling();
+    AddContest("AB1Z");
+    AddContest("CD2Y");
+    ASSERT_TRUE(EnterCode(page, "ab1z"));
+    ASSERT_TRUE(PumpUntil([&] { return page.Cards().size() == 1; })) << logs.AllText();
+    ASSERT_TRUE(EnterCode(page, "cd2y"));
+    ASSERT_TRUE(PumpUntil([&] { return page.Cards().size() == 2; })) << logs.AllText();
+    EXPECT_EQ(page.infoBoxOnTopOfTheList->Object().SiblingIndex(), 0u);
+    EXPECT_EQ(claim->claimBanner->SiblingIndex(), 1u);
+    for (auto* card : page.Cards()) EXPECT_GT(card->Object().SiblingIndex(), claim->claimBanner->SiblingIndex());
 }
 
 TEST_F(PrivateContestPageTest, ASubscriptionReloadsTheCardsAndANotificationTurnsOnlyItsCardLive) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "engine/core/VirtualClock.h"
 #include "engine/device/DeviceIdentifier.h"
+#include "engine/prefs/MemoryPreferences.h"
+#include "leaderboards/interactor/CachePreviousWeekWall.h"
 #include "home/gateway/PrizeServerGateway.h"
 #include "tests/server/ServerDevServerFixture.h"
 #include "tests/support/StreamRecorder.h"
@@ -192,6 +197,42 @@ TEST_F(PrizesWire, TheWeeklyPrizeTakesItsSurvivedCountFromTheStoredWallOrThePosi
     Seed({PrizeJson(Id(4), "2026-12-21T18:00:00Z")});
     Refresh();
     EXPECT_FALSE(gateway.HasUnclaimedWeeklyPrize()) << "contest prizes only";
+}
+
+// The weekly check reads the walls page's store: only this week's global wall with the player's own row answers.
+TEST(StoredGlobalVictories, OnlyThisWeeksGlobalWallWithThePlayersRowAnswers) {
+    using Korvane::Entity::LeaderboardData;
+    using Korvane::Interactor::Leaderboards::CachePreviousWeekWall;
+    using namespace std::chrono;
+    const auto wednesday = sys_days{year{2026} / December / day{23}} + hours{12};
+    const LeaderboardData own{std::nullopt, std::string("Me"), std::string(""), 40, 23};
+    const LeaderboardData other{std::string("a"), std::string("A"), std::string(""), 1, 99};
+    struct Case {
+        const char* what;
+        const char* pin;                       // nullptr: nothing stored
+        sys_days::duration::rep daysBefore;    // when the wall was stored
+        bool withOwnRow;
+        std::optional<int32_t> expected;
+    } cases[] = {
+        {"nothing stored", nullptr, 0, true, std::nullopt},
+        {"this week's global wall", "GLOBAL", 1, true, 23},
+        {"a global wall of last week", "GLOBAL", 7, true, std::nullopt},
+        {"only a club's wall", "123456", 1, true, std::nullopt},
+        {"this week's global wall without the player", "GLOBAL", 1, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::VirtualClock clock;
+        Engine::MemoryPreferences prefs;
+        CachePreviousWeekWall walls;
+        walls.Setup(prefs, &clock);
+        if (c.pin) {
+            clock.Set(wednesday - days{c.daysBefore});
+            walls.Save(c.pin, {other}, c.withOwnRow ? std::optional<LeaderboardData>(own) : std::nullopt, false);
+        }
+        clock.Set(wednesday);
+        EXPECT_EQ(PrizeServerGateway::StoredGlobalVictories(walls)(), c.expected);
+    }
 }
 
 TEST_F(PrizesWire, ClaimsCarryOnlyTheIdAndTheEmailUnderThePrizesTenant) {

@@ -94,10 +94,15 @@ TEST_F(StartUpRoadTest, TheNextRunSignsInWithTheStoredTokenAndAnotherVersionWipe
 
 TEST_F(StartUpRoadTest, ASignInThatResumesAContestLeavesTheSplashWithoutGoingOnToTheDashboard) {
     server.Post("/identity", {{"autoRegister", true}});
-    // The app was closed in a private contest's lobby countdown.
-    const nlohmann::json lobby = {{"Id", "5b0c9f0e-3c1d-4c43-9a4e-2f1f7d1c9a01"},
-                                  {"TenantId", "harbour"},
-                                  {"LobbyInfo", {{"Id", "0d5e1a57-8c1b-4b7e-9f34-6a0f1c2b3d45"}, {"DurationInSeconds", 600}}},
+    // The app was closed in a contest's lobby countdown, and the server still holds that lobby open: the resumed
+    // lobby stays. (A contest the server no longer knows makes the lobby reboot the app, whose next sign-in then
+    // goes on to the dashboard as it should, sooner or later depending on how quickly the server answers.)
+    const std::string gameId = "5b0c9f0e-3c1d-4c43-9a4e-2f1f7d1c9a01";
+    const std::string lobbyId = "0d5e1a57-8c1b-4b7e-9f34-6a0f1c2b3d45";
+    server.Post("/game/contest", {{"gameId", gameId}, {"lobbyId", lobbyId}});
+    const nlohmann::json lobby = {{"Id", gameId},
+                                  {"TenantId", "korvane"},
+                                  {"LobbyInfo", {{"Id", lobbyId}, {"DurationInSeconds", 600}}},
                                   {"Date", "2026-12-26T12:10:00Z"}};
     StoreBeforeStart({{"AskedPush", "1"}, {"lobbyDataForRecover", lobby.dump()}});
     Start();
@@ -107,8 +112,10 @@ TEST_F(StartUpRoadTest, ASignInThatResumesAContestLeavesTheSplashWithoutGoingOnT
     EXPECT_EQ(dashboardShownAtSignal.size(), 1u) << "the signal still fires";
     Settle();
     loop.Step(2);
+    Settle();
     EXPECT_FALSE(Reached("DashboardView"));
     EXPECT_FALSE(Reached("PushNotificationsView"));
+    EXPECT_FALSE(logs.Contains("Reset and Reboot")) << logs.AllText();
 }
 
 TEST_F(StartUpRoadTest, ARefusedRefreshTokenFallsThroughToTheDeviceIdentifier) {
