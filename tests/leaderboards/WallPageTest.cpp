@@ -112,6 +112,11 @@ protected:
         ASSERT_NE(view->navScroll, nullptr);
         view->navScroll->GoToPage(1, false);
         client.loop.Frames(2);
+        // Coming on screen, the page asked whether the wall changed, at the address of a load. Left pending, the
+        // answers below would tell it "changed" mid-load and start a second load the tests do not expect.
+        auto check = client.http.FindPending("/this-week?page=1&");
+        ASSERT_TRUE(check);
+        client.http.FailNoResponse(*check);
         pool = Korvane::Delivery::Installers::SceneContext::Of(*scene)->GetContainer().TryGet<CellLeaderboard::Pool>();
         ASSERT_NE(pool, nullptr);
 
@@ -176,11 +181,6 @@ protected:
 };
 
 TEST_P(WallPage, TheGlobalWeekWithCountdownAndPinnedOwnRow) {
-    if (GetParam().first == 540) {
-        // At the phone size the strip's page is laid out a frame later than the cells look for their place,
-        // so no avatar is asked yet: held back with the case above.
-        GTEST_SKIP() << "avatar requests at 540 x 960 to be re-timed for the wall page inside the dashboard strip";
-    }
     Loaded();
     ASSERT_EQ(ThisWeek().list->cells.size(), 50u);
     EXPECT_FALSE(view->IsRefreshing());
@@ -314,10 +314,15 @@ TEST_P(WallPage, AClubAsOwnerAndAsMember) {
 }
 
 TEST_P(WallPage, ALoadAskedDuringAnotherRunsWhenItEndsAndReloadsReusePooledCells) {
-    // Held back while the wall page joins the real dashboard strip: there the dashboard's other pages ask the
-    // account and contests on the same dashboard-loaded signal, and this test's scripted answers no longer
-    // line up with the requests (the own-row request does not come where the script waits for it).
-    GTEST_SKIP() << "scripted answers to be re-laid for the wall page inside the dashboard strip";
+    // The dashboard's stats ask the same own-row address on the same signal: every pending one is answered.
+    auto answerOwnRows = [&] {
+        size_t answered = 0;
+        while (auto own = client.http.FindPending("/position")) {
+            client.http.Respond(*own, 200, R"({"Records":{"Rank":37}})");
+            ++answered;
+        }
+        return answered;
+    };
     client.http.ClearAutoReplies();
     client.http.AutoReply("leaderboard/my/subscriptions", Answer(200, R"({"Records":{"Leaderboards":[]}})"));
     client.App().Get<Korvane::Interactor::LoadDashboard>().EventLoaded();
@@ -327,13 +332,13 @@ TEST_P(WallPage, ALoadAskedDuringAnotherRunsWhenItEndsAndReloadsReusePooledCells
     ASSERT_TRUE(first);
     client.App().Get<Korvane::Interactor::LoadDashboard>().EventLoaded();  // kept, not dropped
     client.http.Respond(*first, 200, Page(1, 50));
-    client.http.Respond(*client.http.FindPending("Leaderboard/my/"), 200, R"({"Records":{"Rank":37}})");
+    EXPECT_GE(answerOwnRows(), 1u);
     client.loop.Frames(2);
     auto second = client.http.FindPending("/this-week?page=1&");
     ASSERT_TRUE(second) << "the kept load did not run";
     const size_t made = pool->Made();
     client.http.Respond(*second, 200, Page(1, 50));
-    client.http.Respond(*client.http.FindPending("Leaderboard/my/"), 200, R"({"Records":{"Rank":37}})");
+    EXPECT_GE(answerOwnRows(), 1u);
     client.loop.Frames(2);
     EXPECT_EQ(ThisWeek().list->cells.size(), 50u);
     EXPECT_EQ(pool->Made(), made);  // the second fill took the cells the first gave back
