@@ -131,9 +131,7 @@ void DashboardView::JoinIncomingPublicGameAndGoToLobby() {
             if (c.loadScene) {
                 c.loadScene(GameSceneName);
             } else {
-                // In place of the loaded scenes: an added contest scene would leave the dashboard's storyboard
-                // in charge, and the lobby would never be shown.
-                Engine::SceneManager::Current().LoadScene(GameSceneName);
+                Engine::SceneManager::Current().LoadSceneAsync(GameSceneName);
             }
         },
         Engine::TimeKind::Game, &Life());

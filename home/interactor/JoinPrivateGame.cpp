@@ -44,7 +44,7 @@ void JoinPrivateGame::JoinGameAndMoveToGameScene(const Entity::GameInfoEntity& g
     if (c.loadScene) {
         c.loadScene(GameSceneName);
     } else if (auto* scenes = Engine::SceneManager::CurrentOrNull()) {
-        scenes->LoadScene(GameSceneName);  // in place of the loaded scenes, as the public join does
+        scenes->LoadSceneAsync(GameSceneName);
     }
 }
 

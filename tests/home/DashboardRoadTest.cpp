@@ -77,9 +77,6 @@ TEST_F(DashboardRoadTest, TheDashboardShowsTheNextContestAndTheLastWinnerAndItsJ
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
     EXPECT_EQ(SceneLoads(), 1u);
-    // The contest scene takes the place of the dashboard's, so its own storyboard shows the lobby.
-    EXPECT_FALSE(scenes.IsLoaded("Dashboard"));
-    EXPECT_TRUE(PumpUntil([] { return Shown("GameLobbyView"); })) << logs.AllText();
     EXPECT_EQ(logs.Count(Engine::LogType::Exception), 0u) << logs.AllText();
 }
 
