@@ -132,13 +132,15 @@ TEST_P(StartUpScreensTest, ThePrivateContestCardsNormalLiveAndSponsoredAndTheEnt
     ASSERT_TRUE(PumpUntil([] { return Reached("DashboardView"); })) << logs.AllText();
     auto& subscribe = App().Get<Korvane::Interactor::Game::SubscribeToPrivateGame>();
     int answered = 0;
+    // One after another: the list comes back in the order the server took the subscriptions.
     for (const char* code : {"HARB", "OAK1", "CITY"}) {
+        const int before = answered;
         subscribe.Subscribe(code, [&](const auto& result) {
             EXPECT_TRUE(result.IsSuccess);
             ++answered;
         });
+        ASSERT_TRUE(PumpUntil([&] { return answered == before + 1; }));
     }
-    ASSERT_TRUE(PumpUntil([&] { return answered == 3; }));
     auto* page = View("DashboardView")->Object().GetComponentInChildren<Korvane::Delivery::Dashboard::JoinPrivateContestView>();
     ASSERT_NE(page, nullptr);
     App().Get<Korvane::Interactor::Communication::RetrieveSubscribedPrivateGames>().Retrieve();
